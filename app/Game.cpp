@@ -1,0 +1,82 @@
+#include "app/Game.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "engine/core/StaticState.h"
+#include "engine/core/World.h"
+#include "engine/net/Network.h"
+#include "engine/platform/Paths.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/scene/SceneLibrary.h"
+#include "engine/ui/Culture.h"
+
+namespace app {
+namespace fs = std::filesystem;
+
+Game::Game(Options options) : options_(std::move(options)) {}
+
+Game::~Game() { Stop(); }
+
+std::string Game::dataDir() const {
+    return options_.dataDir.empty() ? engine::UserDataDir() : options_.dataDir;
+}
+
+int Game::Start() {
+    engine::Network::SetOffline(options_.offline);
+    engine::Culture::Set(options_.culture.empty() ? engine::Culture::FromEnvironment() : options_.culture);
+    try {
+        std::string warning;
+        prefs_ = engine::PreferenceStore::Open((fs::path(dataDir()) / "prefs.db").string(), &warning);
+        if (!warning.empty()) std::fprintf(stderr, "slammed: %s\n", warning.c_str());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "slammed: cannot open saved progress: %s\n", e.what());
+        return 1;
+    }
+    engine::PreferenceStore::SetCurrent(prefs_.get());
+
+    const std::string assets = engine::AssetsDir();
+    std::vector<std::string> scenes = options_.sceneDirs, templates = options_.sceneDirs;
+    scenes.push_back((fs::path(assets) / "scenes").string());
+    templates.push_back((fs::path(assets) / "templates").string());
+    library_ = std::make_unique<engine::SceneLibrary>(scenes, templates);
+
+    world_ = std::make_unique<engine::World>();
+    world_->SetSceneProvider(library_.get());
+    world_->SetRenderer(engine::NullRender);
+    world_->AddEndOfFrameHook([this] {
+        if (!prefs_->Commit())
+            std::fprintf(stderr, "slammed: saving progress failed, will retry: %s\n",
+                         prefs_->lastError().c_str());
+    });
+    const std::string error = world_->LoadFirstScene(options_.scene);
+    if (!error.empty()) {
+        std::fprintf(stderr, "slammed: %s\n", error.c_str());
+        return 2;
+    }
+    return 0;
+}
+
+void Game::Frame() { world_->Frame(options_.dt); }
+
+void Game::Stop() {
+    world_.reset();
+    library_.reset();
+    if (prefs_) {
+        prefs_->Commit();
+        engine::PreferenceStore::SetCurrent(nullptr);
+        prefs_.reset();
+    }
+}
+
+int Game::Restart() {
+    Stop();
+    engine::StaticState::ResetAll();
+    return Start();
+}
+
+engine::World& Game::world() { return *world_; }
+engine::PreferenceStore& Game::prefs() { return *prefs_; }
+
+}  // namespace app

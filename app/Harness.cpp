@@ -1,0 +1,200 @@
+#include "app/Harness.h"
+
+#include <cmath>
+#include <istream>
+#include <ostream>
+#include <sstream>
+#include <vector>
+
+#include "app/Game.h"
+#include "app/Print.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/scene/Registry.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+
+namespace app {
+namespace {
+
+struct ScriptError {
+    std::string what;
+};
+
+// Words split on blanks; "double quotes" keep blanks inside one word.
+std::vector<std::string> Words(const std::string& line) {
+    std::vector<std::string> out;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+        if (i >= line.size()) break;
+        std::string w;
+        if (line[i] == '"') {
+            const std::size_t end = line.find('"', i + 1);
+            if (end == std::string::npos) throw ScriptError{"unclosed quote"};
+            w = line.substr(i + 1, end - i - 1);
+            i = end + 1;
+        } else {
+            while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i]))) w += line[i++];
+        }
+        out.push_back(std::move(w));
+    }
+    return out;
+}
+
+double Number(const std::string& s, const char* what) {
+    std::size_t used = 0;
+    double v = 0;
+    try {
+        v = std::stod(s, &used);
+    } catch (...) {
+        used = 0;
+    }
+    if (used != s.size() || !std::isfinite(v)) throw ScriptError{std::string(what) + " must be a number, got \"" + s + "\""};
+    return v;
+}
+
+long long Count(const std::string& s, const char* what) {
+    const double v = Number(s, what);
+    if (v < 0 || v != std::floor(v)) throw ScriptError{std::string(what) + " must be a whole number, got \"" + s + "\""};
+    return static_cast<long long>(v);
+}
+
+void Need(const std::vector<std::string>& w, std::size_t n, const char* usage) {
+    if (w.size() != n) throw ScriptError{std::string("usage: ") + usage};
+}
+
+PrintJson PrefValue(engine::PreferenceStore& prefs, const std::string& key) {
+    switch (prefs.typeOf(key)) {
+        case engine::PrefType::Int: return prefs.GetInt(key);
+        case engine::PrefType::Float: return prefs.GetFloat(key);
+        case engine::PrefType::Text: return prefs.GetString(key);
+        case engine::PrefType::None: break;
+    }
+    return nullptr;
+}
+
+// An object to click: an active one of that name with a button, else any of that name.
+engine::Object* FindClickTarget(engine::World& world, const std::string& name) {
+    engine::Object* any = nullptr;
+    for (auto& o : world.objects()) {
+        if (o->destroyed() || o->name() != name) continue;
+        if (o->activeInHierarchy() && o->GetComponent<engine::Button>()) return o.get();
+        if (!any) any = o.get();
+    }
+    return any;
+}
+
+}  // namespace
+
+int Harness::Run(std::istream& script, const std::string& name) {
+    const long long limit = game_.options().frames;
+    long long framesRun = 0;
+    auto runFrames = [&](long long n) {
+        for (long long i = 0; i < n; ++i) {
+            if (limit >= 0 && framesRun >= limit) return false;
+            game_.Frame();
+            ++framesRun;
+        }
+        return true;
+    };
+    auto print = [&](const std::string& what, const PrintJson& v) { out_ << what << " = " << v.dump() << std::endl; };
+
+    std::string line;
+    int lineNo = 0;
+    while (std::getline(script, line)) {
+        ++lineNo;
+        if (auto hash = line.find('#'); hash != std::string::npos && line.find('"') > hash) line.resize(hash);
+        try {
+            const std::vector<std::string> w = Words(line);
+            if (w.empty()) continue;
+            const std::string& cmd = w[0];
+            engine::World& world = game_.world();
+            if (cmd == "frames") {
+                Need(w, 2, "frames N");
+                if (!runFrames(Count(w[1], "N"))) return 0;
+            } else if (cmd == "seconds") {
+                Need(w, 2, "seconds S");
+                const double s = Number(w[1], "S");
+                if (s < 0) throw ScriptError{"S must not be negative"};
+                if (!runFrames(std::llround(s / game_.options().dt))) return 0;
+            } else if (cmd == "click") {
+                Need(w, 2, "click NAME");
+                engine::Object* o = FindClickTarget(world, w[1]);
+                if (!o) throw ScriptError{"no object named \"" + w[1] + "\""};
+                auto* button = o->GetComponent<engine::Button>();
+                if (!button) throw ScriptError{"\"" + w[1] + "\" has no Button"};
+                world.QueueClick([ref = engine::Ref<engine::Button>(button), n = w[1]] {
+                    engine::Button* b = ref.get();
+                    if (!b || !b->Click()) engine::Log("click on \"" + n + "\" did not reach a button: inactive or not interactable");
+                });
+            } else if (cmd == "press") {
+                Need(w, 2, "press KEY");
+                world.input().HoldFor(w[1], 1);
+            } else if (cmd == "hold") {
+                Need(w, 3, "hold KEY N");
+                world.input().HoldFor(w[1], static_cast<int>(Count(w[2], "N")));
+            } else if (cmd == "timescale") {
+                Need(w, 2, "timescale X");
+                const double x = Number(w[1], "X");
+                if (x < 0) throw ScriptError{"X must not be negative"};
+                world.time().timeScale = static_cast<float>(x);
+            } else if (cmd == "restart") {
+                Need(w, 1, "restart");
+                if (int rc = game_.Restart(); rc != 0) return rc;
+            } else if (cmd == "quit") {
+                return 0;
+            } else if (cmd == "slider" || cmd == "type" || cmd == "screenshot") {
+                out_ << cmd << ": not available yet" << std::endl;
+            } else if (cmd == "print") {
+                if (w.size() < 2) throw ScriptError{"usage: print state|pref|active|text|field|scene|log ..."};
+                const std::string& what = w[1];
+                if (what == "state") {
+                    if (w.size() > 3) throw ScriptError{"usage: print state [CLASS]"};
+                    const std::string cls = w.size() == 3 ? w[2] : "DataGame";
+                    PrintJson v = StateToJson(cls);
+                    if (v.is_null()) throw ScriptError{"no state class \"" + cls + "\""};
+                    print(w.size() == 3 ? "state " + cls : "state", v);
+                } else if (what == "pref") {
+                    Need(w, 3, "print pref KEY");
+                    print("pref " + w[2], PrefValue(game_.prefs(), w[2]));
+                } else if (what == "active") {
+                    Need(w, 3, "print active NAME");
+                    engine::Object* o = world.FindAnyObject(w[2]);
+                    print("active " + w[2], o ? PrintJson(o->activeInHierarchy()) : PrintJson(nullptr));
+                } else if (what == "text") {
+                    Need(w, 3, "print text NAME");
+                    engine::Object* o = world.FindAnyObject(w[2]);
+                    auto* t = o ? o->GetComponent<engine::Text>() : nullptr;
+                    print("text " + w[2], t ? PrintJson(t->text) : PrintJson(nullptr));
+                } else if (what == "field") {
+                    Need(w, 5, "print field OBJECT TYPE NAME");
+                    const auto* type = engine::Registry::instance().Find(w[3]);
+                    if (!type) throw ScriptError{"no component type \"" + w[3] + "\""};
+                    const auto* field = type->field(w[4]);
+                    if (!field) throw ScriptError{type->name + " has no field \"" + w[4] + "\""};
+                    engine::Object* o = world.FindAnyObject(w[2]);
+                    engine::Component* c = o ? o->GetComponentByType(w[3]) : nullptr;
+                    print("field " + w[2] + " " + w[3] + " " + w[4], c ? FieldToJson(*field, *c) : PrintJson(nullptr));
+                } else if (what == "scene") {
+                    Need(w, 2, "print scene");
+                    print("scene", world.activeScene());
+                } else if (what == "log") {
+                    Need(w, 2, "print log");
+                    print("log", PrintJson(engine::DevLog::Take()));
+                } else {
+                    throw ScriptError{"unknown print \"" + what + "\""};
+                }
+            } else {
+                throw ScriptError{"unknown command \"" + cmd + "\""};
+            }
+        } catch (const ScriptError& e) {
+            err_ << name << ":" << lineNo << ": " << e.what << std::endl;
+            return 2;
+        }
+    }
+    return 0;
+}
+
+}  // namespace app

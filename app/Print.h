@@ -1,0 +1,22 @@
+#pragma once
+// How the harness writes values: JSON, with floats as the shortest text that reads back as
+// the same 32-bit float, always with a decimal point or exponent so a float never reads as an
+// integer ("0.0", "36000.0", "0.1").
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+class Component;
+struct FieldInfo;
+}  // namespace engine
+
+namespace app {
+
+using PrintJson = nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::string, bool,
+                                       std::int64_t, std::uint64_t, float>;
+
+PrintJson FieldToJson(const engine::FieldInfo& field, engine::Component& component);
+PrintJson StateToJson(const std::string& className);  // null when no such class
+
+}  // namespace app

@@ -1,0 +1,85 @@
+#pragma once
+// The base of every scene component. The engine calls the hooks below at fixed moments of
+// the frame (see engine/core/World.h for the frame order):
+//
+//   Awake        once, when the object is first active in the hierarchy (at once for an
+//                object created active, else when it is first activated)
+//   OnEnable     each time the component becomes enabled on an active object
+//   Start        once, in the start step of the first frame after it became enabled
+//   Update       every frame, enabled components of active objects, in creation order
+//   FixedUpdate  every fixed step (0.02 s of scaled time by default)
+//   OnTriggerEnter  after a fixed step, when another body entered this object's trigger
+//   OnRenderImage   after the camera on this object rendered: fill destination from source
+//   OnDisable    when disabled or its object leaves the active hierarchy
+//   OnDestroy    when destroyed, if it ever woke
+//
+// A handler that uses a missing reference or a bad index stops there for this frame; the
+// engine logs one line and runs the next handler.
+#include <string>
+#include <typeinfo>
+
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+
+class RenderTexture;
+
+class Component {
+public:
+    virtual ~Component() = default;
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void FixedUpdate() {}
+    virtual void OnTriggerEnter(Object& /*other*/) {}
+    virtual void OnRenderImage(RenderTexture& /*source*/, RenderTexture& /*destination*/) {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+    Object& object() const { return *object_; }
+    Transform& transform() const { return object_->transform(); }
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool enabled);
+    bool isActiveAndEnabled() const { return enabled_ && object_->activeInHierarchy(); }
+
+    // Runs the routine up to its first wait, then resumes it each frame in the routine step.
+    void StartCoroutine(Routine routine);
+    void StopAllCoroutines();
+
+    const char* typeName() const;  // the registered name, e.g. "SpawnCar"
+    Handle handle() const { return handle_; }
+
+protected:
+    Component() = default;
+
+private:
+    friend class World;
+    friend class Object;
+    Object* object_ = nullptr;
+    const std::type_info* cppType_ = nullptr;
+    Handle handle_{};
+    std::size_t worldIndex_ = 0;
+    int routines_ = 0;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enableCalled_ = false;  // OnEnable ran and OnDisable has not since
+    bool destroyed_ = false;
+};
+
+template <class T, class... Args>
+T& Object::AddComponent(Args&&... args) {
+    return static_cast<T&>(attach(std::make_unique<T>(std::forward<Args>(args)...), typeid(T)));
+}
+
+template <class T>
+Handle Ref<T>::handleFor(T& t) {
+    if constexpr (std::is_same_v<T, Transform>) return t.object().handle();
+    else return t.handle();
+}
+
+}  // namespace engine

@@ -1,0 +1,592 @@
+#include "engine/prefs/PreferenceStore.h"
+
+#include <sqlite3.h>
+
+#include <fcntl.h>
+
+#include <algorithm>
+#include <bit>
+#include <cerrno>
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <limits>
+#include <stdexcept>
+#include <unordered_map>
+#include <utility>
+
+namespace engine {
+namespace fs = std::filesystem;
+
+namespace {
+
+// Type codes as stored in the file; they must never change.
+constexpr std::int64_t kStoredInt = 1;
+constexpr std::int64_t kStoredFloat = 2;
+constexpr std::int64_t kStoredText = 3;
+
+// WITHOUT ROWID: the key is the b-tree, so a frame's commit writes one page, not two.
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS prefs("
+    "key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID";
+
+// Opening may wait a little for another process; a frame's commit never waits (it fails and
+// the next frame retries).
+constexpr int kOpenBusyMs = 2000;
+
+const char* const kSideSuffixes[] = {"-wal", "-shm", "-journal"};
+
+struct Entry {
+    PrefType type = PrefType::None;  // None: deleted, not yet committed
+    std::int32_t i = 0;
+    float f = 0.f;
+    std::string s;
+    bool dirty = false;
+    bool onDisk = false;  // the file has a row for the key, as of the last commit
+};
+using Map = std::unordered_map<std::string, Entry>;
+
+struct SqlFailure {
+    int code;
+    std::string message;
+};
+
+struct NotAStore {
+    std::string reason;
+};
+
+PreferenceStore* gCurrent = nullptr;
+
+bool isCorruption(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+std::uint32_t bitsOf(float f) { return std::bit_cast<std::uint32_t>(f); }
+
+void releaseText(std::string& s) { std::string().swap(s); }
+
+struct Connection {
+    sqlite3* db = nullptr;
+    ~Connection() { sqlite3_close_v2(db); }
+};
+
+struct Statement {
+    sqlite3_stmt* stmt = nullptr;
+    ~Statement() { sqlite3_finalize(stmt); }
+};
+
+SqlFailure failureOf(sqlite3* db) { return {sqlite3_extended_errcode(db), sqlite3_errmsg(db)}; }
+
+std::string columnText(sqlite3_stmt* s, int col) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, col));
+    return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(s, col)))
+                : std::string();
+}
+
+template <class Row>
+void query(sqlite3* db, const char* sql, Row&& row) {
+    Statement st;
+    if (sqlite3_prepare_v2(db, sql, -1, &st.stmt, nullptr) != SQLITE_OK) throw failureOf(db);
+    int rc;
+    while ((rc = sqlite3_step(st.stmt)) == SQLITE_ROW) row(st.stmt);
+    if (rc != SQLITE_DONE) throw failureOf(db);
+}
+
+Entry decodeValue(sqlite3_stmt* s, const std::string& key) {
+    auto bad = [&](const char* what) { return NotAStore{"key '" + key + "' has " + what}; };
+    if (sqlite3_column_type(s, 1) != SQLITE_INTEGER) throw bad("a type that is not a number");
+    const std::int64_t type = sqlite3_column_int64(s, 1);
+    const int stored = sqlite3_column_type(s, 2);
+    Entry e;
+    e.onDisk = true;
+    if (type == kStoredInt) {
+        const std::int64_t v = sqlite3_column_int64(s, 2);
+        if (stored != SQLITE_INTEGER || v < std::numeric_limits<std::int32_t>::min() ||
+            v > std::numeric_limits<std::int32_t>::max())
+            throw bad("an int type but no 32-bit integer value");
+        e.type = PrefType::Int;
+        e.i = static_cast<std::int32_t>(v);
+    } else if (type == kStoredFloat && stored == SQLITE_FLOAT) {
+        const double d = sqlite3_column_double(s, 2);
+        if (!std::isinf(d) && !(std::fabs(d) <= FLT_MAX)) throw bad("a float beyond float range");
+        e.f = static_cast<float>(d);
+        if (static_cast<double>(e.f) != d)
+            throw bad("a float value that no float has");
+        e.type = PrefType::Float;
+    } else if (type == kStoredFloat && stored == SQLITE_INTEGER) {
+        // A NaN, kept as its bit pattern.
+        const std::int64_t v = sqlite3_column_int64(s, 2);
+        if (v < 0 || v > 0xffffffffLL ||
+            !std::isnan(std::bit_cast<float>(static_cast<std::uint32_t>(v))))
+            throw bad("a float value that is neither a number nor a NaN pattern");
+        e.f = std::bit_cast<float>(static_cast<std::uint32_t>(v));
+        e.type = PrefType::Float;
+    } else if (type == kStoredText && stored == SQLITE_TEXT) {
+        e.s = columnText(s, 2);
+        e.type = PrefType::Text;
+    } else {
+        throw bad("a value that does not match its type");
+    }
+    return e;
+}
+
+// Reads the file as a store. NotAStore if it is something else or damaged; SqlFailure for
+// trouble that says nothing about the file itself (locked, no access).
+void readStore(const std::string& path, int flags, Map& out) {
+    Connection c;
+    if (const int rc = sqlite3_open_v2(path.c_str(), &c.db, flags, nullptr); rc != SQLITE_OK)
+        throw SqlFailure{rc, c.db ? sqlite3_errmsg(c.db) : sqlite3_errstr(rc)};
+    sqlite3_busy_timeout(c.db, kOpenBusyMs);
+    try {
+        std::string verdict;
+        query(c.db, "PRAGMA integrity_check", [&](sqlite3_stmt* s) {
+            if (verdict.empty()) verdict = columnText(s, 0);
+        });
+        if (verdict != "ok") throw NotAStore{"integrity check failed: " + verdict};
+
+        bool hasTable = false;
+        std::string stray;
+        query(c.db, "SELECT type, name, tbl_name FROM sqlite_master", [&](sqlite3_stmt* s) {
+            const std::string type = columnText(s, 0), name = columnText(s, 1);
+            if (type == "table" && name == "prefs")
+                hasTable = true;
+            else if (type != "index" || columnText(s, 2) != "prefs")
+                stray = type + " '" + name + "'";
+        });
+        if (!stray.empty()) throw NotAStore{"it holds an unknown " + stray};
+        if (!hasTable) return;  // an empty database: the store was never set up
+
+        std::string columns;
+        bool keyIsPrimary = false;
+        query(c.db, "PRAGMA table_info(prefs)", [&](sqlite3_stmt* s) {
+            const std::string name = columnText(s, 1);
+            columns += (columns.empty() ? "" : ",") + name;
+            if (name == "key") keyIsPrimary = sqlite3_column_int(s, 5) == 1;
+        });
+        if (columns != "key,type,value" || !keyIsPrimary)
+            throw NotAStore{"its prefs table has columns (" + columns + ")"};
+
+        query(c.db, "SELECT key, type, value FROM prefs", [&](sqlite3_stmt* s) {
+            if (sqlite3_column_type(s, 0) != SQLITE_TEXT) throw NotAStore{"a key is not text"};
+            std::string key = columnText(s, 0);
+            Entry e = decodeValue(s, key);
+            out.insert_or_assign(std::move(key), std::move(e));
+        });
+    } catch (const SqlFailure& f) {
+        if (isCorruption(f.code)) throw NotAStore{f.message};
+        throw;
+    }
+}
+
+void inspect(const std::string& path, Map& out) {
+    try {
+        readStore(path, SQLITE_OPEN_READONLY, out);
+    } catch (const SqlFailure& f) {
+        // A hot journal can only be rolled back by a writer; reading read-only first keeps a
+        // file that turns out damaged exactly as it was.
+        if ((f.code & 0xff) != SQLITE_READONLY) throw;
+        out.clear();
+        readStore(path, SQLITE_OPEN_READWRITE, out);
+    }
+}
+
+bool taken(const std::string& p) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(p, ec));
+}
+
+bool anySideFile(const std::string& path) {
+    return std::any_of(std::begin(kSideSuffixes), std::end(kSideSuffixes),
+                       [&](const char* suffix) { return taken(path + suffix); });
+}
+
+// Renames without ever replacing what is at `to`.
+void renameNoReplace(const std::string& from, const std::string& to) {
+#if defined(__linux__) && defined(RENAME_NOREPLACE)
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return;
+    if (errno != EINVAL && errno != ENOSYS)
+        throw std::runtime_error("cannot move '" + from + "' to '" + to +
+                                 "': " + std::strerror(errno));
+    // This filesystem can't refuse for us.
+#endif
+    if (taken(to)) throw std::runtime_error("cannot move '" + from + "': '" + to + "' exists");
+    if (std::rename(from.c_str(), to.c_str()) != 0)
+        throw std::runtime_error("cannot move '" + from + "' to '" + to +
+                                 "': " + std::strerror(errno));
+}
+
+std::string timestamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &local);
+    return buf;
+}
+
+// Moves the file and its side files to a free `<path>.corrupt-<time>[-N]`; returns that name.
+std::string moveAside(const std::string& path) {
+    const std::string base = path + ".corrupt-" + timestamp();
+    for (int n = 1; n < 100000; ++n) {
+        const std::string aside = n == 1 ? base : base + "-" + std::to_string(n);
+        if (taken(aside) || anySideFile(aside)) continue;
+        // Side files first: a -wal left beside a new empty file would be replayed into it.
+        for (const char* suffix : kSideSuffixes)
+            if (taken(path + suffix)) renameNoReplace(path + suffix, aside + suffix);
+        if (taken(path)) renameNoReplace(path, aside);
+        return aside;
+    }
+    throw std::runtime_error("no free name to move '" + path + "' aside");
+}
+
+}  // namespace
+
+struct PreferenceStore::Impl {
+    std::string path;
+    sqlite3* db = nullptr;
+    sqlite3_stmt* begin = nullptr;
+    sqlite3_stmt* commit = nullptr;
+    sqlite3_stmt* rollback = nullptr;
+    sqlite3_stmt* upsert = nullptr;
+    sqlite3_stmt* erase = nullptr;
+    sqlite3_stmt* eraseAll = nullptr;
+    Map values;
+    std::vector<Map::value_type*> dirty;  // map nodes stay put when the map rehashes
+    bool wipe = false;                    // DeleteAll since the last commit
+    std::uint64_t steps = 0;
+    std::string lastError;
+
+    ~Impl() {
+        for (sqlite3_stmt* s : {begin, commit, rollback, upsert, erase, eraseAll})
+            sqlite3_finalize(s);
+        sqlite3_close_v2(db);
+    }
+
+    sqlite3_stmt* prepare(const char* sql) {
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK)
+            throw failureOf(db);
+        return s;
+    }
+
+    // Runs a statement once and resets it for the next use.
+    bool run(sqlite3_stmt* s) {
+        ++steps;
+        const int rc = sqlite3_step(s);
+        const bool ok = rc == SQLITE_DONE || rc == SQLITE_ROW;
+        if (!ok) lastError = sqlite3_errmsg(db);
+        sqlite3_reset(s);
+        return ok;
+    }
+
+    void exec(const char* sql) {
+        Statement st;
+        if (sqlite3_prepare_v2(db, sql, -1, &st.stmt, nullptr) != SQLITE_OK) throw failureOf(db);
+        int rc;
+        do {
+            ++steps;
+            rc = sqlite3_step(st.stmt);
+        } while (rc == SQLITE_ROW);
+        if (rc != SQLITE_DONE) throw failureOf(db);
+    }
+
+    void connect(const std::string& file) {
+        if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                            nullptr) != SQLITE_OK)
+            throw db ? failureOf(db) : SqlFailure{SQLITE_NOMEM, "out of memory"};
+        sqlite3_busy_timeout(db, kOpenBusyMs);
+        exec("PRAGMA journal_mode=WAL");
+        exec("PRAGMA synchronous=NORMAL");
+        exec(kSchema);
+        if (sqlite3_db_readonly(db, "main") == 1)
+            throw SqlFailure{SQLITE_READONLY, "the file is read-only"};
+        sqlite3_busy_timeout(db, 0);
+        begin = prepare("BEGIN IMMEDIATE");
+        commit = prepare("COMMIT");
+        rollback = prepare("ROLLBACK");
+        upsert = prepare("INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)");
+        erase = prepare("DELETE FROM prefs WHERE key = ?1");
+        eraseAll = prepare("DELETE FROM prefs");
+    }
+
+    const Entry* find(const std::string& key) const {
+        const auto it = values.find(key);
+        return it == values.end() || it->second.type == PrefType::None ? nullptr : &it->second;
+    }
+
+    Map::value_type& slot(const std::string& key) { return *values.try_emplace(key).first; }
+
+    void markDirty(Map::value_type& kv) {
+        if (kv.second.dirty) return;
+        kv.second.dirty = true;
+        dirty.push_back(&kv);
+    }
+
+    bool needsWrite() const {
+        return wipe || std::any_of(dirty.begin(), dirty.end(), [](const Map::value_type* kv) {
+                   return kv->second.type != PrefType::None || kv->second.onDisk;
+               });
+    }
+
+    bool write() {
+        bool ok = run(begin) && (!wipe || run(eraseAll));
+        for (auto it = dirty.begin(); ok && it != dirty.end(); ++it) {
+            const std::string& key = (*it)->first;
+            const Entry& e = (*it)->second;
+            if (e.type == PrefType::None) {
+                if (!e.onDisk) continue;
+                sqlite3_bind_text(erase, 1, key.data(), static_cast<int>(key.size()),
+                                  SQLITE_STATIC);
+                ok = run(erase);
+                continue;
+            }
+            sqlite3_bind_text(upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+            switch (e.type) {
+            case PrefType::Int:
+                sqlite3_bind_int64(upsert, 2, kStoredInt);
+                sqlite3_bind_int(upsert, 3, e.i);
+                break;
+            case PrefType::Float:
+                sqlite3_bind_int64(upsert, 2, kStoredFloat);
+                if (std::isnan(e.f))  // SQLite would store a NaN REAL as NULL
+                    sqlite3_bind_int64(upsert, 3, bitsOf(e.f));
+                else
+                    sqlite3_bind_double(upsert, 3, static_cast<double>(e.f));
+                break;
+            default:
+                sqlite3_bind_int64(upsert, 2, kStoredText);
+                sqlite3_bind_text(upsert, 3, e.s.data(), static_cast<int>(e.s.size()),
+                                  SQLITE_STATIC);
+                break;
+            }
+            ok = run(upsert);
+        }
+        ok = ok && run(commit);
+        if (!ok && !sqlite3_get_autocommit(db)) {
+            const std::string why = lastError;
+            run(rollback);
+            lastError = why;
+        }
+        return ok;
+    }
+
+    // After a successful commit (or one that had nothing to write).
+    void settle() {
+        for (Map::value_type* kv : dirty) {
+            kv->second.dirty = false;
+            if (kv->second.type == PrefType::None)
+                values.erase(values.find(kv->first));
+            else
+                kv->second.onDisk = true;
+        }
+        dirty.clear();
+        wipe = false;
+    }
+};
+
+PreferenceStore::PreferenceStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::string& path,
+                                                       std::string* warning) {
+    if (warning) warning->clear();
+    auto failure = [&](const std::string& why) {
+        return std::runtime_error("cannot open preferences at '" + path + "': " + why);
+    };
+    if (path.empty()) throw failure("no path given");
+
+    const fs::path file(path);
+    if (file.has_parent_path()) {
+        std::error_code ec;
+        fs::create_directories(file.parent_path(), ec);
+        if (ec)
+            throw failure("cannot create directory '" + file.parent_path().string() +
+                          "': " + ec.message());
+    }
+
+    Map values;
+    std::string note;
+    try {
+        if (taken(path)) {
+            try {
+                inspect(path, values);
+            } catch (const NotAStore& bad) {
+                values.clear();
+                const std::string aside = moveAside(path);
+                note = "preferences at '" + path + "' were not readable (" + bad.reason +
+                       "); moved them to '" + aside + "' and started with empty preferences";
+            }
+        } else if (anySideFile(path)) {
+            // Side files without their database: keep them, but never replay them into a new one.
+            const std::string aside = moveAside(path);
+            note = "preferences at '" + path + "' were missing but their side files were not; " +
+                   "moved those to '" + aside + "-*' and started with empty preferences";
+        }
+    } catch (const SqlFailure& f) {
+        throw failure(f.message);
+    } catch (const std::runtime_error& e) {
+        throw failure(e.what());
+    }
+
+    auto impl = std::make_unique<Impl>();
+    impl->path = path;
+    try {
+        impl->connect(path);
+    } catch (const SqlFailure& f) {
+        throw failure(f.message);
+    }
+    impl->values = std::move(values);
+
+    if (warning)
+        *warning = note;
+    else if (!note.empty())
+        std::fprintf(stderr, "%s\n", note.c_str());
+    return std::unique_ptr<PreferenceStore>(new PreferenceStore(std::move(impl)));
+}
+
+std::unique_ptr<PreferenceStore> PreferenceStore::OpenInMemory() {
+    auto impl = std::make_unique<Impl>();
+    try {
+        impl->connect(":memory:");
+    } catch (const SqlFailure& f) {
+        throw std::runtime_error("cannot open in-memory preferences: " + f.message);
+    }
+    return std::unique_ptr<PreferenceStore>(new PreferenceStore(std::move(impl)));
+}
+
+PreferenceStore::~PreferenceStore() {
+    if (gCurrent == this) gCurrent = nullptr;
+    if (!Commit())
+        std::fprintf(stderr, "preferences at '%s' could not be saved on close: %s\n",
+                     impl_->path.c_str(), impl_->lastError.c_str());
+}
+
+bool PreferenceStore::HasKey(const std::string& key) const {
+    return impl_->find(key) != nullptr;
+}
+
+PrefType PreferenceStore::typeOf(const std::string& key) const {
+    const Entry* e = impl_->find(key);
+    return e ? e->type : PrefType::None;
+}
+
+std::int32_t PreferenceStore::GetInt(const std::string& key, std::int32_t def) const {
+    const Entry* e = impl_->find(key);
+    return e && e->type == PrefType::Int ? e->i : def;
+}
+
+float PreferenceStore::GetFloat(const std::string& key, float def) const {
+    const Entry* e = impl_->find(key);
+    return e && e->type == PrefType::Float ? e->f : def;
+}
+
+std::string PreferenceStore::GetString(const std::string& key, const std::string& def) const {
+    const Entry* e = impl_->find(key);
+    return e && e->type == PrefType::Text ? e->s : def;
+}
+
+std::vector<std::string> PreferenceStore::keys() const {
+    std::vector<std::string> out;
+    out.reserve(impl_->values.size());
+    for (const auto& [key, e] : impl_->values)
+        if (e.type != PrefType::None) out.push_back(key);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+void PreferenceStore::SetInt(const std::string& key, std::int32_t value) {
+    auto& kv = impl_->slot(key);
+    Entry& e = kv.second;
+    if (e.type == PrefType::Int && e.i == value) return;
+    e.type = PrefType::Int;
+    e.i = value;
+    releaseText(e.s);
+    impl_->markDirty(kv);
+}
+
+void PreferenceStore::SetFloat(const std::string& key, float value) {
+    auto& kv = impl_->slot(key);
+    Entry& e = kv.second;
+    if (e.type == PrefType::Float && bitsOf(e.f) == bitsOf(value)) return;
+    e.type = PrefType::Float;
+    e.f = value;
+    releaseText(e.s);
+    impl_->markDirty(kv);
+}
+
+void PreferenceStore::SetString(const std::string& key, const std::string& value) {
+    auto& kv = impl_->slot(key);
+    Entry& e = kv.second;
+    if (e.type == PrefType::Text && e.s == value) return;
+    e.type = PrefType::Text;
+    e.s = value;
+    impl_->markDirty(kv);
+}
+
+void PreferenceStore::DeleteKey(const std::string& key) {
+    const auto it = impl_->values.find(key);
+    if (it == impl_->values.end() || it->second.type == PrefType::None) return;
+    it->second.type = PrefType::None;
+    releaseText(it->second.s);
+    impl_->markDirty(*it);
+}
+
+void PreferenceStore::DeleteAll() {
+    Impl& m = *impl_;
+    const bool onDisk = std::any_of(m.values.begin(), m.values.end(),
+                                    [](const Map::value_type& kv) { return kv.second.onDisk; });
+    m.dirty.clear();
+    m.values.clear();
+    if (onDisk) m.wipe = true;
+}
+
+bool PreferenceStore::Commit() {
+    Impl& m = *impl_;
+    if (!m.wipe && m.dirty.empty()) return true;
+    if (m.needsWrite() && !m.write()) return false;
+    m.settle();
+    return true;
+}
+
+bool PreferenceStore::hasPendingChanges() const { return impl_->needsWrite(); }
+
+const std::string& PreferenceStore::lastError() const { return impl_->lastError; }
+
+const std::string& PreferenceStore::path() const { return impl_->path; }
+
+std::uint64_t PreferenceStore::statementsRun() const { return impl_->steps; }
+
+void PreferenceStore::SetCurrent(PreferenceStore* store) { gCurrent = store; }
+
+PreferenceStore* PreferenceStore::Current() { return gCurrent; }
+
+namespace {
+
+PreferenceStore& current() {
+    if (PreferenceStore* store = PreferenceStore::Current()) return *store;
+    std::fputs("engine fault: Prefs used while no preference store is open\n", stderr);
+    std::abort();
+}
+
+}  // namespace
+
+bool Prefs::HasKey(const std::string& key) { return current().HasKey(key); }
+std::int32_t Prefs::GetInt(const std::string& key, std::int32_t def) {
+    return current().GetInt(key, def);
+}
+float Prefs::GetFloat(const std::string& key, float def) { return current().GetFloat(key, def); }
+std::string Prefs::GetString(const std::string& key, const std::string& def) {
+    return current().GetString(key, def);
+}
+void Prefs::SetInt(const std::string& key, std::int32_t value) { current().SetInt(key, value); }
+void Prefs::SetFloat(const std::string& key, float value) { current().SetFloat(key, value); }
+void Prefs::SetString(const std::string& key, const std::string& value) {
+    current().SetString(key, value);
+}
+void Prefs::DeleteKey(const std::string& key) { current().DeleteKey(key); }
+
+}  // namespace engine

@@ -1,0 +1,115 @@
+#include "engine/scene/SceneLibrary.h"
+
+#include <filesystem>
+
+#include "engine/scene/SceneFile.h"
+
+namespace engine {
+namespace fs = std::filesystem;
+
+namespace {
+// Scene names come from scene content and buttons: plain names only, never a path.
+bool PlainName(const std::string& n) {
+    return !n.empty() && n.find_first_of("/\\") == std::string::npos && n[0] != '.';
+}
+// Template names may have folders ("cars/car05") but never climb out of the library.
+bool TemplateName(const std::string& n) {
+    if (n.empty() || n[0] == '/' || n.find('\\') != std::string::npos) return false;
+    for (const auto& part : fs::path(n))
+        if (part == ".." || part == ".") return false;
+    return true;
+}
+
+class FileSceneJob : public SceneJob {
+public:
+    FileSceneJob(SceneLibrary& lib, std::string path) : lib_(lib), path_(std::move(path)) {}
+
+    float Step() override {
+        if (failed_) return progress_;
+        try {
+            switch (stage_++) {
+                case 0: text_ = ReadFile(path_); return progress_ = 0.3f;
+                case 1: json_ = ParseJson(path_, text_); text_.clear(); return progress_ = 0.6f;
+                case 2:
+                    roots_ = CheckScene(json_, [this](const std::string& n) { return lib_.FindTemplate(n); });
+                    json_ = {};
+                    return progress_ = 1.0f;
+                default: return progress_;
+            }
+        } catch (const SceneError& e) {
+            failed_ = true;
+            error_ = e.what();
+            return progress_;
+        }
+    }
+    bool failed() const override { return failed_; }
+    const std::string& error() const override { return error_; }
+    void Instantiate(World& world) override {
+        std::vector<const ObjectDesc*> roots;
+        for (const auto& r : roots_) roots.push_back(&r);
+        CreateObjects(world, roots);
+    }
+
+private:
+    SceneLibrary& lib_;
+    std::string path_;
+    int stage_ = 0;
+    float progress_ = 0;
+    bool failed_ = false;
+    std::string error_;
+    std::string text_;
+    ParsedJson json_;
+    std::vector<ObjectDesc> roots_;
+};
+}  // namespace
+
+SceneLibrary::SceneLibrary(std::vector<std::string> sceneDirs, std::vector<std::string> templateDirs)
+    : sceneDirs_(std::move(sceneDirs)), templateDirs_(std::move(templateDirs)) {}
+
+SceneLibrary::~SceneLibrary() = default;
+
+std::string SceneLibrary::ScenePath(const std::string& name) const {
+    if (!PlainName(name)) return {};
+    for (const auto& dir : sceneDirs_) {
+        fs::path p = fs::path(dir) / (name + ".json");
+        std::error_code ec;
+        if (fs::is_regular_file(p, ec)) return p.string();
+    }
+    return {};
+}
+
+bool SceneLibrary::Has(const std::string& name) const { return !ScenePath(name).empty(); }
+
+std::unique_ptr<SceneJob> SceneLibrary::Begin(const std::string& name) {
+    return std::make_unique<FileSceneJob>(*this, ScenePath(name));
+}
+
+std::string SceneLibrary::templatePath(const std::string& name) const {
+    if (!TemplateName(name)) return {};
+    for (const auto& dir : templateDirs_) {
+        fs::path p = fs::path(dir) / (name + ".json");
+        std::error_code ec;
+        if (fs::is_regular_file(p, ec)) return p.string();
+    }
+    return {};
+}
+
+Template SceneLibrary::FindTemplate(const std::string& name) {
+    if (auto it = templates_.find(name); it != templates_.end()) return Template(name, it->second);
+    const std::string path = templatePath(name);
+    if (path.empty()) throw SceneError("no template file \"" + name + ".json\"");
+    // A template may name itself (a car that spawns its like); hand out the entry being
+    // checked, filled in below.
+    auto desc = std::make_shared<ObjectDesc>();
+    templates_[name] = desc;
+    try {
+        const ParsedJson json = ParseJson(path, ReadFile(path));
+        *desc = CheckTemplate(json, [this](const std::string& n) { return FindTemplate(n); });
+    } catch (...) {
+        templates_.erase(name);
+        throw;
+    }
+    return Template(name, desc);
+}
+
+}  // namespace engine

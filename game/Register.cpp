@@ -1,0 +1,31 @@
+#include "game/Register.h"
+
+#include "engine/scene/Registry.h"
+#include "garage/Rotacao.h"
+#include "garage/RotacaoCarro.h"
+#include "garage/SpawnCar.h"
+#include "sceneflow/LOAD.h"
+#include "sceneflow/LevelLoader.h"
+#include "sceneflow/Menu.h"
+#include "sceneflow/OpenBrowser.h"
+#include "state/DataGame.h"
+#include "state/DataGame1.h"
+
+namespace slammed {
+
+void RegisterGameTypes() {
+    engine::Registry& r = engine::Registry::instance();
+    r.Add<DataGame>("DataGame");
+    r.Add<DataGame1>("DataGame1");
+    r.Add<LOAD>("LOAD");
+    r.Add<Menu>("Menu");
+    r.Add<LevelLoader>("LevelLoader");
+    r.Add<OpenBrowser>("OpenBrowser");
+    r.Add<SpawnCar>("SpawnCar");
+    r.Add<Rotacao>("Rotacao");
+    r.Add<RotacaoCarro>("RotacaoCarro");
+    DataGame::RegisterStatics();
+    DataGame1::RegisterStatics();
+}
+
+}  // namespace slammed

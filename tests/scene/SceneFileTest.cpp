@@ -1,0 +1,163 @@
+// Scene files: a good file makes its objects with every field set; each kind of bad file
+// gives one error naming the file, line, object and field, and creates nothing.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/scene/SceneFile.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "garage/SpawnCar.h"
+#include "sceneflow/LOAD.h"
+#include "tests/support/TestWorld.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ErrorOf(test::TestWorld& t, const std::string& dir, const std::string& text) {
+    const std::string path = dir + "/bad.json";
+    std::ofstream(path) << text;
+    engine::SceneLibrary lib({dir}, {test::FixturesDir()});
+    auto job = lib.Begin("bad");
+    while (job->Step() < 1 && !job->failed()) {
+    }
+    return job->failed() ? job->error() : "";
+}
+
+TEST(SceneFileTest, GoodFileSetsEveryKindOfField) {
+    test::TestWorld t;
+    t.Load("scene_good");
+    engine::Object* ui = t.Find("Label");
+    ASSERT_NE(ui, nullptr);
+    auto* load = t.Get<slammed::LOAD>("Loader");
+    ASSERT_NE(load, nullptr);
+    EXPECT_EQ(load->cenaACarregar, "lifecycle_b");
+    EXPECT_EQ(load->TempoFixoSeg, 2.5f);
+    EXPECT_EQ(load->TipoDeCarregamento, slammed::LOAD::TipoCarreg::TempoFixo);
+    EXPECT_EQ(load->TextoProgresso.get(), ui->GetComponent<engine::Text>());
+    EXPECT_FALSE(load->barraDeCarregamento) << "null leaves a reference unset";
+
+    auto* spawn = t.Get<slammed::SpawnCar>("Spawner");
+    ASSERT_NE(spawn, nullptr);
+    ASSERT_EQ(spawn->Prefab.Length(), 2);
+    EXPECT_EQ(spawn->Prefab[0].name(), "box");
+    EXPECT_FALSE(spawn->Prefab[1]);
+    EXPECT_EQ(spawn->PositionPrefab.get(), &t.Find("Marker")->transform());
+    EXPECT_EQ(spawn->RotationY, 90.0f);
+
+    engine::Object* marker = t.Find("Marker");
+    EXPECT_FALSE(marker->activeSelf());
+    EXPECT_EQ(marker->transform().position(), (engine::Vec3{1, 2, 3}));
+    EXPECT_EQ(t.Find("Spawner")->tag(), "Player");
+
+    auto* button = t.Get<engine::Button>("Go");
+    ASSERT_EQ(button->onClick.calls.size(), 1u);
+    EXPECT_EQ(button->onClick.calls[0].operation->name, "ChangeScene");
+    EXPECT_EQ(button->onClick.calls[0].arg, "lifecycle_b");
+    EXPECT_TRUE(t.Find("Deep")->GetComponent<engine::Text>()->enabled() == false);
+}
+
+TEST(SceneFileTest, EachBadFileGivesOneErrorNamingWhere) {
+    struct Case {
+        const char* what;
+        const char* text;
+        const char* error;  // the message after "<dir>/bad.json:"
+    };
+    const Case cases[] = {
+        {"syntax", "{\"objects\": [\n  {\"name\": \"A\",}\n]}",
+         "2: syntax error: syntax error while parsing object key - unexpected '}'; expected string literal"},
+        {"not an object", "[1, 2]", "1: a scene file is an object {\"objects\": [...]}"},
+        {"unknown top key", "{\"objects\": [], \"extra\": 1}", "1: unknown key \"extra\" (a scene file has \"objects\")"},
+        {"unknown type", "{\"objects\": [\n {\"name\": \"A\", \"components\": [\n  {\"type\": \"Nope\"}]}]}",
+         "3: object \"A\": unknown component type \"Nope\""},
+        {"unknown field",
+         "{\"objects\": [{\"name\": \"A\", \"children\": [{\"name\": \"B\", \"components\": [\n"
+         "{\"type\": \"LOAD\", \"fields\": {\n\"Bogus\": 1}}]}]}]}",
+         "3: object \"A/B\", component LOAD: unknown field \"Bogus\" (fields: cenaACarregar, "
+         "TempoFixoSeg, TipoDeCarregamento, barraDeCarregamento, TextoProgresso, progresso, textoOriginal)"},
+        {"wrong value type",
+         "{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"LOAD\", \"fields\": {\n"
+         "\"TempoFixoSeg\": \"five\"}}]}]}",
+         "2: object \"A\", component LOAD, field \"TempoFixoSeg\": expected a number, got the text \"five\""},
+        {"integer for an int field",
+         "{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"LOAD\", \"fields\": {\n"
+         "\"progresso\": 1.5}}]}]}",
+         "2: object \"A\", component LOAD, field \"progresso\": expected an integer, got a number"},
+        {"unknown enum name",
+         "{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"LOAD\", \"fields\": {\n"
+         "\"TipoDeCarregamento\": \"Fast\"}}]}]}",
+         "2: object \"A\", component LOAD, field \"TipoDeCarregamento\": unknown value \"Fast\" (one of Carregamento, TempoFixo, or a number)"},
+        {"duplicate path", "{\"objects\": [\n{\"name\": \"A\"},\n{\"name\": \"A\"}]}",
+         "3: object \"A\": duplicate object path \"A\""},
+        {"reference to nowhere",
+         "{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"SpawnCar\", \"fields\": {\n"
+         "\"PositionPrefab\": \"@Missing\"}}]}]}",
+         "2: object \"A\", component SpawnCar, field \"PositionPrefab\": reference \"@Missing\" leads nowhere: no object \"Missing\" in this file"},
+        {"reference without the component",
+         "{\"objects\": [{\"name\": \"L\"}, {\"name\": \"A\", \"components\": [{\"type\": \"LOAD\", \"fields\": {\n"
+         "\"TextoProgresso\": \"@L\"}}]}]}",
+         "2: object \"A\", component LOAD, field \"TextoProgresso\": reference \"@L\" leads nowhere: \"L\" has no Text component"},
+        {"missing template",
+         "{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"SpawnCar\", \"fields\": {\n"
+         "\"Prefab\": [\"template:box\", \"template:nope\"]}}]}]}",
+         "2: object \"A\", component SpawnCar, field \"Prefab\"[1]: template \"nope\": no template file \"nope.json\""},
+        {"template climbing out",
+         "{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"SpawnCar\", \"fields\": {\n"
+         "\"Prefab\": [\"template:../x\"]}}]}]}",
+         "2: object \"A\", component SpawnCar, field \"Prefab\"[0]: template \"../x\": no template file \"../x.json\""},
+        {"unknown operation",
+         "{\"objects\": [{\"name\": \"M\", \"components\": [{\"type\": \"Menu\"}, {\"type\": \"Button\", \"fields\": {\"onClick\": [\n"
+         "{\"target\": \"@M\", \"component\": \"Menu\", \"call\": \"Fly\", \"arg\": \"x\"}]}}]}]}",
+         "2: object \"M\", component Button, field \"onClick\"[0]: unknown operation \"Fly\" of Menu (operations: ChangeScene)"},
+        {"operation missing its argument",
+         "{\"objects\": [{\"name\": \"M\", \"components\": [{\"type\": \"Menu\"}, {\"type\": \"Button\", \"fields\": {\"onClick\": [\n"
+         "{\"target\": \"@M\", \"component\": \"Menu\", \"call\": \"ChangeScene\"}]}}]}]}",
+         "2: object \"M\", component Button, field \"onClick\"[0]: Menu.ChangeScene needs a text \"arg\""},
+        {"call target without the component",
+         "{\"objects\": [{\"name\": \"M\", \"components\": [{\"type\": \"Button\", \"fields\": {\"onClick\": [\n"
+         "{\"target\": \"@M\", \"component\": \"Menu\", \"call\": \"ChangeScene\", \"arg\": \"x\"}]}}]}]}",
+         "2: object \"M\", component Button, field \"onClick\"[0]: target \"@M\" has no Menu component"},
+        {"unknown object key", "{\"objects\": [{\"name\": \"A\",\n \"colour\": 1}]}",
+         "2: object \"A\": unknown key \"colour\" (an object has name, tag, active, position, rotation, scale, children, components)"},
+        {"bad position", "{\"objects\": [{\"name\": \"A\",\n \"position\": [1, 2]}]}",
+         "2: object \"A\", \"position\": expected [x, y, z] numbers, got an array"},
+        {"nameless object", "{\"objects\": [\n{\"tag\": \"X\"}]}", "2: an object needs a \"name\" (non-empty text)"},
+    };
+    test::TestWorld t;
+    const fs::path dir = fs::temp_directory_path() / ("slammed-scene-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    for (const Case& c : cases) {
+        EXPECT_EQ(ErrorOf(t, dir.string(), c.text), dir.string() + "/bad.json:" + c.error) << c.what;
+    }
+    fs::remove_all(dir);
+}
+
+TEST(SceneFileTest, ALaterBadSceneKeepsTheCurrentOne) {
+    test::TestWorld t;
+    t.Load("lifecycle_a");
+    ASSERT_TRUE(engine::SceneManager::LoadScene("broken"));
+    t.Frames(1);
+    EXPECT_EQ(t.world().activeScene(), "lifecycle_a");
+    EXPECT_NE(t.Find("Kept"), nullptr);
+    const auto log = t.Log();
+    ASSERT_FALSE(log.empty());
+    EXPECT_NE(log.back().find("broken.json:3: object \"X\": unknown component type \"Nope\""), std::string::npos)
+        << log.back();
+}
+
+TEST(SceneFileTest, TemplatesInstantiateAtThePlaceGiven) {
+    test::TestWorld t;
+    engine::Template box = t.library().FindTemplate("box");
+    ASSERT_TRUE(box);
+    engine::Object& a = engine::Instantiate(box, {5, 0, 0}, engine::Quat::Identity());
+    engine::Object& b = engine::Instantiate(box, {0, 0, 5}, engine::Quat::Euler(0, 90, 0));
+    EXPECT_NE(&a, &b);
+    EXPECT_EQ(a.transform().position(), (engine::Vec3{5, 0, 0}));
+    EXPECT_EQ(a.transform().rotation(), engine::Quat::Identity()) << "replaces the template's own turn";
+    EXPECT_EQ(a.children().size(), 1u);
+    EXPECT_THROW(engine::Instantiate(engine::Template{}, {}, {}), engine::MissingReference);
+}
+
+}  // namespace
