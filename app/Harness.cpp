@@ -148,7 +148,7 @@ int Harness::Run(std::istream& script, const std::string& name) {
             } else if (cmd == "slider" || cmd == "type" || cmd == "screenshot") {
                 out_ << cmd << ": not available yet" << std::endl;
             } else if (cmd == "print") {
-                if (w.size() < 2) throw ScriptError{"usage: print state|pref|active|text|field|scene|log ..."};
+                if (w.size() < 2) throw ScriptError{"usage: print state|pref|active|text|field|transform|scene|log ..."};
                 const std::string& what = w[1];
                 if (what == "state") {
                     if (w.size() > 3) throw ScriptError{"usage: print state [CLASS]"};
@@ -177,6 +177,16 @@ int Harness::Run(std::istream& script, const std::string& name) {
                     engine::Object* o = world.FindAnyObject(w[2]);
                     engine::Component* c = o ? o->GetComponentByType(w[3]) : nullptr;
                     print("field " + w[2] + " " + w[3] + " " + w[4], c ? FieldToJson(*field, *c) : PrintJson(nullptr));
+                } else if (what == "transform") {
+                    Need(w, 3, "print transform NAME");
+                    engine::Object* o = world.FindAnyObject(w[2]);
+                    PrintJson v = nullptr;
+                    if (o) {
+                        const engine::Transform& tr = o->transform();
+                        const engine::Vec3 p = tr.position(), r = tr.eulerAngles(), sc = tr.localScale();
+                        v = {{"position", {p.x, p.y, p.z}}, {"rotation", {r.x, r.y, r.z}}, {"scale", {sc.x, sc.y, sc.z}}};
+                    }
+                    print("transform " + w[2], v);
                 } else if (what == "scene") {
                     Need(w, 2, "print scene");
                     print("scene", world.activeScene());

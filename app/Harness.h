@@ -4,7 +4,7 @@
 //   frames N | seconds S | click NAME | press KEY | hold KEY N | slider NAME VALUE
 //   type NAME TEXT | timescale X | restart | screenshot FILE.png | quit
 //   print state [CLASS] | pref KEY | active NAME | text NAME | field OBJECT TYPE NAME
-//         | scene | log
+//         | transform NAME | scene | log
 //
 // `print` writes one line "WHAT ARGS = <JSON>". A bad command names its line and the run
 // ends with status 2.

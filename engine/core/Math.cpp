@@ -35,7 +35,8 @@ Vec3 Quat::EulerAngles() const {
     auto wrap = [](float rad) {
         float d = glm::degrees(rad);
         d = std::fmod(d, 360.0f);
-        return d < 0 ? d + 360.0f : d;
+        if (d < 0) d += 360.0f;
+        return d == 0 ? 0.0f : d;  // no -0
     };
     return {wrap(x), wrap(y), wrap(z)};
 }

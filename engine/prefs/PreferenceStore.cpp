@@ -129,6 +129,8 @@ Entry decodeValue(sqlite3_stmt* s, const std::string& key) {
     } else if (type == kStoredText && stored == SQLITE_TEXT) {
         e.s = columnText(s, 2);
         e.type = PrefType::Text;
+    } else if (type < kStoredInt || type > kStoredText) {
+        throw NotAStore{"key '" + key + "' has an unknown type " + std::to_string(type)};
     } else {
         throw bad("a value that does not match its type");
     }
@@ -417,8 +419,9 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::string& path,
             } catch (const NotAStore& bad) {
                 values.clear();
                 const std::string aside = moveAside(path);
-                note = "preferences at '" + path + "' were not readable (" + bad.reason +
-                       "); moved them to '" + aside + "' and started with empty preferences";
+                note = "preferences at '" + path + "' are damaged or not a preference file (" +
+                       bad.reason + "); moved the file to '" + aside +
+                       "' and started with empty preferences";
             }
         } else if (anySideFile(path)) {
             // Side files without their database: keep them, but never replay them into a new one.

@@ -1,0 +1,158 @@
+// The game as a player's machine runs it: the binary, headless, on a fresh data folder.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/prefs/PreferenceStore.h"
+#include "state/DataGame.h"
+#include "state/DataGame1.h"
+#include "state/KeyTable.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Result {
+    int status;
+    std::string out, err;
+};
+
+std::string Slurp(const fs::path& p) {
+    std::ifstream in(p);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+class HarnessTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("slammed-harness-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "data");
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    // Runs the game with `args`, the script on standard input.
+    Result Run(const std::string& args, const std::string& script) {
+        std::ofstream(dir_ / "script.txt") << script;
+        const std::string cmd = std::string(SLAMMED_BINARY) + " " + args + " < " +
+                                (dir_ / "script.txt").string() + " > " + (dir_ / "out").string() +
+                                " 2> " + (dir_ / "err").string();
+        const int rc = std::system(cmd.c_str());
+        return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, Slurp(dir_ / "out"), Slurp(dir_ / "err")};
+    }
+    Result Headless(const std::string& script, const std::string& extra = "") {
+        return Run("--headless --script - --data-dir " + (dir_ / "data").string() + " " + extra, script);
+    }
+    fs::path dir_;
+};
+
+TEST_F(HarnessTest, FreshDataFolderGetsEveryKeyWithItsType) {
+    std::string script = "frames 2\n";
+    std::vector<std::string> keys;
+    for (const auto* table : {&slammed::DataGame::Keys(), &slammed::DataGame1::Keys()})
+        for (const auto& row : *table)
+            if (std::find(keys.begin(), keys.end(), row.key) == keys.end()) keys.push_back(row.key);
+    ASSERT_EQ(keys.size(), 54u);
+    for (const auto& k : keys) script += "print pref " + k + "\n";
+    const Result r = Headless(script);
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::string expected;
+    for (const auto& k : keys)
+        expected += "pref " + k + " = " + (k == "WheelTransform" || k == "SomObject" ? "0" : "0.0") + "\n";
+    EXPECT_EQ(r.out, expected);
+}
+
+TEST_F(HarnessTest, StoredValuesPrintAsTheFloatsTheyAre) {
+    {
+        auto store = engine::PreferenceStore::Open((dir_ / "data" / "prefs.db").string());
+        store->SetFloat("Dinheiro", 36000.0f);
+        store->SetFloat("SuspensionCar", 0.1f);
+        store->SetFloat("Carro5", 1.0f);
+        store->SetInt("WheelTransform", 7);
+    }
+    const Result r = Headless(
+        "frames 1\nprint pref Dinheiro\nprint pref SuspensionCar\nprint pref Nope\n"
+        "print state\nprint state DataGame1\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("pref Dinheiro = 36000.0\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("pref SuspensionCar = 0.1\n"), std::string::npos);
+    EXPECT_NE(r.out.find("pref Nope = null\n"), std::string::npos);
+    EXPECT_NE(r.out.find("state = {\"SuspensionRear\":0.1,\"SuspensionFront\":0.1,\"Result\":36000.0,"
+                         "\"RodasIndex\":7,"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\"Carro5Float\":1.0"), std::string::npos);
+    EXPECT_NE(r.out.find("state DataGame1 = {\"SuspensionRear\":0.0,"), std::string::npos);
+}
+
+TEST_F(HarnessTest, ScriptErrorsNameTheirLineAndExitTwo) {
+    struct Case {
+        const char* script;
+        const char* error;
+    };
+    for (const Case& c : {Case{"frames 1\n# fine\nfly away\n", "-:3: unknown command \"fly\"\n"},
+                          Case{"frames x\n", "-:1: N must be a number, got \"x\"\n"},
+                          Case{"frames 1.5\n", "-:1: N must be a whole number, got \"1.5\"\n"},
+                          Case{"click Nobody\n", "-:1: no object named \"Nobody\"\n"},
+                          Case{"click Title\n", "-:1: \"Title\" has no Button\n"},
+                          Case{"print field Data DataGame Nope\n", "-:1: DataGame has no field \"Nope\"\n"},
+                          Case{"print text \"open\n", "-:1: unclosed quote\n"}}) {
+        const Result r = Headless(c.script);
+        EXPECT_EQ(r.status, 2) << c.script;
+        EXPECT_EQ(r.err, c.error) << c.script;
+    }
+}
+
+TEST_F(HarnessTest, BadSceneFileStopsTheGameWithItsPlace) {
+    fs::create_directories(dir_ / "scenes");
+    std::ofstream(dir_ / "scenes" / "Start.json") << "{\"objects\": [\n {\"name\": \"A\", \"components\": [\n  {\"type\": \"LOAD\", \"fields\": {\"Speed\": 1}}]}]}";
+    const Result r = Headless("frames 1\n", "--scenes " + (dir_ / "scenes").string());
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("Start.json:3: object \"A\", component LOAD: unknown field \"Speed\""), std::string::npos) << r.err;
+    EXPECT_EQ(Headless("", "--scene Nowhere").status, 2);
+}
+
+TEST_F(HarnessTest, CorruptSaveIsMovedAsideAndTheGameStartsAfresh) {
+    std::ofstream(dir_ / "data" / "prefs.db") << "this is not a database, just bytes";
+    const Result r = Headless("frames 2\nprint pref Dinheiro\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << "said once: " << r.err;
+    EXPECT_NE(r.err.find("prefs.db"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "pref Dinheiro = 0.0\n");
+    int moved = 0;
+    for (const auto& e : fs::directory_iterator(dir_ / "data"))
+        if (e.path().filename().string().rfind("prefs.db.corrupt-", 0) == 0) {
+            ++moved;
+            EXPECT_EQ(Slurp(e.path()), "this is not a database, just bytes");
+        }
+    EXPECT_EQ(moved, 1);
+}
+
+TEST_F(HarnessTest, MenuButtonsAndRestartFromDisk) {
+    const Result r = Headless(
+        "frames 2\nclick Site\nframes 1\nprint log\nclick Jogar\nframes 6\nprint scene\n"
+        "print active Car01\nrestart\nprint scene\nframes 2\nprint pref Carro1\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "log = [\"open in browser: https://slammed.example.org/\"]\n"
+              "scene = \"Garage\"\n"
+              "active Car01 = true\n"
+              "scene = \"Start\"\n"
+              "pref Carro1 = 0.0\n");
+}
+
+TEST_F(HarnessTest, WindowlessRunsNeedTheHeadlessFlag) {
+    const Result r = Run("--data-dir " + (dir_ / "data").string(), "");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("--headless"), std::string::npos);
+    EXPECT_EQ(Run("--headless --frames 3 --data-dir " + (dir_ / "data").string(), "").status, 0);
+    EXPECT_EQ(Run("--headless --dt 0 --data-dir " + (dir_ / "data").string(), "").status, 2);
+}
+
+}  // namespace
