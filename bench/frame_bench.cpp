@@ -18,10 +18,10 @@ void BM_Frame10kUpdates(benchmark::State& state) {
     for (int i = 0; i < n; ++i) world.CreateObject("O" + std::to_string(i)).AddComponent<Spinner>();
     world.Frame(1.0f / 60);  // Start them all
     for (auto _ : state) world.Frame(1.0f / 60);
-    state.counters["ns_per_update"] =
-        benchmark::Counter(static_cast<double>(n) * state.iterations(),
+    // Seconds of frame time per Update call ("3n" is 3 ns).
+    state.counters["sec_per_update"] =
+        benchmark::Counter(static_cast<double>(n) * static_cast<double>(state.iterations()),
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["ns_per_update"] = state.counters["ns_per_update"] * 1e9;
 }
 BENCHMARK(BM_Frame10kUpdates)->Arg(10000)->Unit(benchmark::kMicrosecond);
 

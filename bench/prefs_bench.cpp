@@ -1,8 +1,5 @@
 // Cost of the end-of-frame preference commit, on a real file.
-#include "engine/prefs/PreferenceStore.h"
-
 #include <benchmark/benchmark.h>
-
 #include <stdlib.h>
 
 #include <filesystem>
@@ -10,6 +7,8 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "engine/prefs/PreferenceStore.h"
 
 namespace {
 
@@ -50,8 +49,9 @@ void BM_CommitUnchanged(benchmark::State& state) {
         for (int i = 0; i < kKeys; ++i) t.store().SetFloat(t.keys()[i], i * 0.25f);
         benchmark::DoNotOptimize(t.store().Commit());
     }
-    state.counters["statements"] = benchmark::Counter(
-        static_cast<double>(t.store().statementsRun() - before), benchmark::Counter::kAvgIterations);
+    state.counters["statements"] =
+        benchmark::Counter(static_cast<double>(t.store().statementsRun() - before),
+                           benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_CommitUnchanged);
 
@@ -64,8 +64,9 @@ void BM_Commit14Changed(benchmark::State& state) {
         for (int i = 0; i < kKeys; ++i) t.store().SetFloat(t.keys()[i], frame + i * 0.25f);
         if (!t.store().Commit()) state.SkipWithError(t.store().lastError().c_str());
     }
-    state.counters["statements"] = benchmark::Counter(
-        static_cast<double>(t.store().statementsRun() - before), benchmark::Counter::kAvgIterations);
+    state.counters["statements"] =
+        benchmark::Counter(static_cast<double>(t.store().statementsRun() - before),
+                           benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_Commit14Changed)->Unit(benchmark::kMicrosecond);
 

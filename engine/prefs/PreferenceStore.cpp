@@ -1,8 +1,7 @@
 #include "engine/prefs/PreferenceStore.h"
 
-#include <sqlite3.h>
-
 #include <fcntl.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <bit>
@@ -66,9 +65,13 @@ bool isCorruption(int code) {
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
-std::uint32_t bitsOf(float f) { return std::bit_cast<std::uint32_t>(f); }
+std::uint32_t bitsOf(float f) {
+    return std::bit_cast<std::uint32_t>(f);
+}
 
-void releaseText(std::string& s) { std::string().swap(s); }
+void releaseText(std::string& s) {
+    std::string().swap(s);
+}
 
 struct Connection {
     sqlite3* db = nullptr;
@@ -80,7 +83,9 @@ struct Statement {
     ~Statement() { sqlite3_finalize(stmt); }
 };
 
-SqlFailure failureOf(sqlite3* db) { return {sqlite3_extended_errcode(db), sqlite3_errmsg(db)}; }
+SqlFailure failureOf(sqlite3* db) {
+    return {sqlite3_extended_errcode(db), sqlite3_errmsg(db)};
+}
 
 std::string columnText(sqlite3_stmt* s, int col) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, col));
@@ -115,8 +120,7 @@ Entry decodeValue(sqlite3_stmt* s, const std::string& key) {
         const double d = sqlite3_column_double(s, 2);
         if (!std::isinf(d) && !(std::fabs(d) <= FLT_MAX)) throw bad("a float beyond float range");
         e.f = static_cast<float>(d);
-        if (static_cast<double>(e.f) != d)
-            throw bad("a float value that no float has");
+        if (static_cast<double>(e.f) != d) throw bad("a float value that no float has");
         e.type = PrefType::Float;
     } else if (type == kStoredFloat && stored == SQLITE_INTEGER) {
         // A NaN, kept as its bit pattern.
@@ -163,14 +167,15 @@ void readStore(const std::string& path, int flags, Map& out) {
         if (!stray.empty()) throw NotAStore{"it holds an unknown " + stray};
         if (!hasTable) return;  // an empty database: the store was never set up
 
+        // Declared types matter: a REAL or INTEGER affinity on value would change what we store.
         std::string columns;
         bool keyIsPrimary = false;
         query(c.db, "PRAGMA table_info(prefs)", [&](sqlite3_stmt* s) {
-            const std::string name = columnText(s, 1);
-            columns += (columns.empty() ? "" : ",") + name;
+            const std::string name = columnText(s, 1), type = columnText(s, 2);
+            columns += (columns.empty() ? "" : ", ") + name + (type.empty() ? "" : " " + type);
             if (name == "key") keyIsPrimary = sqlite3_column_int(s, 5) == 1;
         });
-        if (columns != "key,type,value" || !keyIsPrimary)
+        if (columns != "key TEXT, type INTEGER, value" || !keyIsPrimary)
             throw NotAStore{"its prefs table has columns (" + columns + ")"};
 
         query(c.db, "SELECT key, type, value FROM prefs", [&](sqlite3_stmt* s) {
@@ -211,10 +216,10 @@ bool anySideFile(const std::string& path) {
 void renameNoReplace(const std::string& from, const std::string& to) {
 #if defined(__linux__) && defined(RENAME_NOREPLACE)
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return;
+    // EINVAL, ENOSYS: this filesystem can't refuse for us, so look first.
     if (errno != EINVAL && errno != ENOSYS)
         throw std::runtime_error("cannot move '" + from + "' to '" + to +
                                  "': " + std::strerror(errno));
-    // This filesystem can't refuse for us.
 #endif
     if (taken(to)) throw std::runtime_error("cannot move '" + from + "': '" + to + "' exists");
     if (std::rename(from.c_str(), to.c_str()) != 0)
@@ -349,22 +354,22 @@ struct PreferenceStore::Impl {
             }
             sqlite3_bind_text(upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
             switch (e.type) {
-            case PrefType::Int:
-                sqlite3_bind_int64(upsert, 2, kStoredInt);
-                sqlite3_bind_int(upsert, 3, e.i);
-                break;
-            case PrefType::Float:
-                sqlite3_bind_int64(upsert, 2, kStoredFloat);
-                if (std::isnan(e.f))  // SQLite would store a NaN REAL as NULL
-                    sqlite3_bind_int64(upsert, 3, bitsOf(e.f));
-                else
-                    sqlite3_bind_double(upsert, 3, static_cast<double>(e.f));
-                break;
-            default:
-                sqlite3_bind_int64(upsert, 2, kStoredText);
-                sqlite3_bind_text(upsert, 3, e.s.data(), static_cast<int>(e.s.size()),
-                                  SQLITE_STATIC);
-                break;
+                case PrefType::Int:
+                    sqlite3_bind_int64(upsert, 2, kStoredInt);
+                    sqlite3_bind_int(upsert, 3, e.i);
+                    break;
+                case PrefType::Float:
+                    sqlite3_bind_int64(upsert, 2, kStoredFloat);
+                    if (std::isnan(e.f))  // SQLite would store a NaN REAL as NULL
+                        sqlite3_bind_int64(upsert, 3, bitsOf(e.f));
+                    else
+                        sqlite3_bind_double(upsert, 3, static_cast<double>(e.f));
+                    break;
+                default:
+                    sqlite3_bind_int64(upsert, 2, kStoredText);
+                    sqlite3_bind_text(upsert, 3, e.s.data(), static_cast<int>(e.s.size()),
+                                      SQLITE_STATIC);
+                    break;
             }
             ok = run(upsert);
         }
@@ -555,17 +560,29 @@ bool PreferenceStore::Commit() {
     return true;
 }
 
-bool PreferenceStore::hasPendingChanges() const { return impl_->needsWrite(); }
+bool PreferenceStore::hasPendingChanges() const {
+    return impl_->needsWrite();
+}
 
-const std::string& PreferenceStore::lastError() const { return impl_->lastError; }
+const std::string& PreferenceStore::lastError() const {
+    return impl_->lastError;
+}
 
-const std::string& PreferenceStore::path() const { return impl_->path; }
+const std::string& PreferenceStore::path() const {
+    return impl_->path;
+}
 
-std::uint64_t PreferenceStore::statementsRun() const { return impl_->steps; }
+std::uint64_t PreferenceStore::statementsRun() const {
+    return impl_->steps;
+}
 
-void PreferenceStore::SetCurrent(PreferenceStore* store) { gCurrent = store; }
+void PreferenceStore::SetCurrent(PreferenceStore* store) {
+    gCurrent = store;
+}
 
-PreferenceStore* PreferenceStore::Current() { return gCurrent; }
+PreferenceStore* PreferenceStore::Current() {
+    return gCurrent;
+}
 
 namespace {
 
@@ -577,19 +594,29 @@ PreferenceStore& current() {
 
 }  // namespace
 
-bool Prefs::HasKey(const std::string& key) { return current().HasKey(key); }
+bool Prefs::HasKey(const std::string& key) {
+    return current().HasKey(key);
+}
 std::int32_t Prefs::GetInt(const std::string& key, std::int32_t def) {
     return current().GetInt(key, def);
 }
-float Prefs::GetFloat(const std::string& key, float def) { return current().GetFloat(key, def); }
+float Prefs::GetFloat(const std::string& key, float def) {
+    return current().GetFloat(key, def);
+}
 std::string Prefs::GetString(const std::string& key, const std::string& def) {
     return current().GetString(key, def);
 }
-void Prefs::SetInt(const std::string& key, std::int32_t value) { current().SetInt(key, value); }
-void Prefs::SetFloat(const std::string& key, float value) { current().SetFloat(key, value); }
+void Prefs::SetInt(const std::string& key, std::int32_t value) {
+    current().SetInt(key, value);
+}
+void Prefs::SetFloat(const std::string& key, float value) {
+    current().SetFloat(key, value);
+}
 void Prefs::SetString(const std::string& key, const std::string& value) {
     current().SetString(key, value);
 }
-void Prefs::DeleteKey(const std::string& key) { current().DeleteKey(key); }
+void Prefs::DeleteKey(const std::string& key) {
+    current().DeleteKey(key);
+}
 
 }  // namespace engine

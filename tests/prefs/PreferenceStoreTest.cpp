@@ -1,9 +1,6 @@
-#include "engine/prefs/PreferenceStore.h"
-
 #include <gtest/gtest.h>
-#include <sqlite3.h>
-
 #include <signal.h>
+#include <sqlite3.h>
 #include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -23,6 +20,8 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "engine/prefs/PreferenceStore.h"
 
 namespace {
 
@@ -58,7 +57,9 @@ void runSql(const fs::path& file, const std::string& sql) {
     ASSERT_EQ(rc, SQLITE_OK) << message;
 }
 
-std::uint32_t bits(float f) { return std::bit_cast<std::uint32_t>(f); }
+std::uint32_t bits(float f) {
+    return std::bit_cast<std::uint32_t>(f);
+}
 
 class PreferenceStoreTest : public ::testing::Test {
 protected:
@@ -381,7 +382,10 @@ TEST_F(PreferenceStoreTest, DamagedFileIsMovedAsideAndReplaced) {
         const char* reason = "";  // expected in the warning
     };
     const Case cases[] = {
-        {"garbage bytes", [] { return std::map<std::string, std::string>{{"", garbage(5000, 1)}}; }},
+        {"garbage bytes",
+         [] {
+             return std::map<std::string, std::string>{{"", garbage(5000, 1)}};
+         }},
         {"truncated store",
          [&] {
              const std::string bytes = realStoreBytes();
@@ -389,37 +393,42 @@ TEST_F(PreferenceStoreTest, DamagedFileIsMovedAsideAndReplaced) {
          }},
         {"another program's database",
          [&] {
-             runSql(file_, "CREATE TABLE scores(name TEXT, points INTEGER);"
-                           "INSERT INTO scores VALUES('ana', 12);");
+             runSql(file_,
+                    "CREATE TABLE scores(name TEXT, points INTEGER);"
+                    "INSERT INTO scores VALUES('ana', 12);");
              return std::map<std::string, std::string>{{"", readFile(file_)}};
          },
          "scores"},
         {"prefs table of another shape",
          [&] {
-             runSql(file_, "CREATE TABLE prefs(key TEXT PRIMARY KEY, value);"
-                           "INSERT INTO prefs VALUES('a', 1);");
+             runSql(file_,
+                    "CREATE TABLE prefs(key TEXT PRIMARY KEY, value);"
+                    "INSERT INTO prefs VALUES('a', 1);");
              return std::map<std::string, std::string>{{"", readFile(file_)}};
          }},
         {"value of another type than recorded",
          [&] {
-             runSql(file_, "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL,"
-                           " type INTEGER NOT NULL, value);"
-                           "INSERT INTO prefs VALUES('ok', 1, 5), ('laps', 1, 'three');");
+             runSql(file_,
+                    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL,"
+                    " type INTEGER NOT NULL, value);"
+                    "INSERT INTO prefs VALUES('ok', 1, 5), ('laps', 1, 'three');");
              return std::map<std::string, std::string>{{"", readFile(file_)}};
          },
          "laps"},
         {"unknown type code",
          [&] {
-             runSql(file_, "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL,"
-                           " type INTEGER NOT NULL, value);"
-                           "INSERT INTO prefs VALUES('x', 9, 5);");
+             runSql(file_,
+                    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL,"
+                    " type INTEGER NOT NULL, value);"
+                    "INSERT INTO prefs VALUES('x', 9, 5);");
              return std::map<std::string, std::string>{{"", readFile(file_)}};
          }},
         {"index out of step with its table",
          [&] {
-             runSql(file_, "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL,"
-                           " type INTEGER NOT NULL, value);"
-                           "INSERT INTO prefs VALUES('marker-aaaa', 1, 1), ('b', 1, 2);");
+             runSql(file_,
+                    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL,"
+                    " type INTEGER NOT NULL, value);"
+                    "INSERT INTO prefs VALUES('marker-aaaa', 1, 1), ('b', 1, 2);");
              int root = 0, pageSize = 0;
              sqlite3* db = nullptr;
              sqlite3_open(file_.c_str(), &db);
@@ -526,9 +535,10 @@ TEST_F(PreferenceStoreTest, SideFilesWithoutTheirFileAreKeptNotReplayed) {
 TEST_F(PreferenceStoreTest, HotJournalIsRolledBackNotTakenForDamage) {
     fs::create_directories(file_.parent_path());
     const fs::path work = dir_ / "work.db";
-    runSql(work, "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value);"
-                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200)"
-                 " INSERT INTO prefs SELECT 'k' || i, 3, printf('%.500c', 'a') FROM n;");
+    runSql(work,
+           "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value);"
+           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200)"
+           " INSERT INTO prefs SELECT 'k' || i, 3, printf('%.500c', 'a') FROM n;");
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(work.c_str(), &db), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(db,
