@@ -52,12 +52,6 @@ const std::vector<PrefKey>& DataGame::Keys() {
     return table;
 }
 
-void DataGame::Awake() {
-    Datas = KeepOneDataObject(object());
-}
-
-void DataGame::Start() { LoadOrInitialise(Keys()); }
-
 void DataGame::Describe(engine::TypeBuilder<DataGame>& t) { t.field("Datas", &DataGame::Datas); }
 
 void DataGame::RegisterStatics() {

@@ -48,10 +48,6 @@ const std::vector<PrefKey>& DataGame1::Keys() {
     return table;
 }
 
-void DataGame1::Awake() { Datas = KeepOneDataObject(object()); }
-
-void DataGame1::Start() { LoadOrInitialise(Keys()); }
-
 void DataGame1::Describe(engine::TypeBuilder<DataGame1>& t) { t.field("Datas", &DataGame1::Datas); }
 
 void DataGame1::RegisterStatics() {

@@ -6,18 +6,13 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/core/Array.h"
-#include "engine/core/Component.h"
 #include "engine/scene/Registry.h"
+#include "state/DataObject.h"
 
 namespace slammed {
 
-struct PrefKey;
-
-class DataGame1 : public engine::Component {
+class DataGame1 : public DataObject<DataGame1> {
 public:
-    engine::Array<engine::Ref<engine::Object>> Datas;
-
     static inline float SuspensionRear = 0;
     static inline float SuspensionFront = 0;
     static inline float Result = 0;
@@ -92,9 +87,6 @@ public:
 
     // The preference keys of the start-up load, in load order.
     static const std::vector<PrefKey>& Keys();
-
-    void Awake() override;
-    void Start() override;
 
     static void Describe(engine::TypeBuilder<DataGame1>& t);
     static void RegisterStatics();

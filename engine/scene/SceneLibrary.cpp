@@ -20,6 +20,16 @@ bool TemplateName(const std::string& n) {
     return true;
 }
 
+// The first folder holding NAME.json.
+std::string FirstFile(const std::vector<std::string>& dirs, const std::string& name) {
+    for (const auto& dir : dirs) {
+        fs::path p = fs::path(dir) / (name + ".json");
+        std::error_code ec;
+        if (fs::is_regular_file(p, ec)) return p.string();
+    }
+    return {};
+}
+
 class FileSceneJob : public SceneJob {
 public:
     FileSceneJob(SceneLibrary& lib, std::string path) : lib_(lib), path_(std::move(path)) {}
@@ -69,13 +79,7 @@ SceneLibrary::SceneLibrary(std::vector<std::string> sceneDirs, std::vector<std::
 SceneLibrary::~SceneLibrary() = default;
 
 std::string SceneLibrary::ScenePath(const std::string& name) const {
-    if (!PlainName(name)) return {};
-    for (const auto& dir : sceneDirs_) {
-        fs::path p = fs::path(dir) / (name + ".json");
-        std::error_code ec;
-        if (fs::is_regular_file(p, ec)) return p.string();
-    }
-    return {};
+    return PlainName(name) ? FirstFile(sceneDirs_, name) : std::string();
 }
 
 bool SceneLibrary::Has(const std::string& name) const { return !ScenePath(name).empty(); }
@@ -85,13 +89,7 @@ std::unique_ptr<SceneJob> SceneLibrary::Begin(const std::string& name) {
 }
 
 std::string SceneLibrary::templatePath(const std::string& name) const {
-    if (!TemplateName(name)) return {};
-    for (const auto& dir : templateDirs_) {
-        fs::path p = fs::path(dir) / (name + ".json");
-        std::error_code ec;
-        if (fs::is_regular_file(p, ec)) return p.string();
-    }
-    return {};
+    return TemplateName(name) ? FirstFile(templateDirs_, name) : std::string();
 }
 
 Template SceneLibrary::FindTemplate(const std::string& name) {

@@ -406,6 +406,14 @@ TEST_F(PreferenceStoreTest, DamagedFileIsMovedAsideAndReplaced) {
                     "INSERT INTO prefs VALUES('a', 1);");
              return std::map<std::string, std::string>{{"", readFile(file_)}};
          }},
+        {"prefs table whose value column converts what it is given",
+         [&] {
+             runSql(file_,
+                    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL,"
+                    " type INTEGER NOT NULL, value REAL);");
+             return std::map<std::string, std::string>{{"", readFile(file_)}};
+         },
+         "value REAL"},
         {"value of another type than recorded",
          [&] {
              runSql(file_,
