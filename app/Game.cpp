@@ -17,7 +17,9 @@ namespace fs = std::filesystem;
 
 Game::Game(Options options) : options_(std::move(options)) {}
 
-Game::~Game() { Stop(); }
+Game::~Game() {
+    Stop();
+}
 
 std::string Game::dataDir() const {
     return options_.dataDir.empty() ? engine::UserDataDir() : options_.dataDir;
@@ -25,10 +27,12 @@ std::string Game::dataDir() const {
 
 int Game::Start() {
     engine::Network::SetOffline(options_.offline);
-    engine::Culture::Set(options_.culture.empty() ? engine::Culture::FromEnvironment() : options_.culture);
+    engine::Culture::Set(options_.culture.empty() ? engine::Culture::FromEnvironment()
+                                                  : options_.culture);
     try {
         std::string warning;
-        prefs_ = engine::PreferenceStore::Open((fs::path(dataDir()) / "prefs.db").string(), &warning);
+        prefs_ =
+            engine::PreferenceStore::Open((fs::path(dataDir()) / "prefs.db").string(), &warning);
         if (!warning.empty()) std::fprintf(stderr, "slammed: %s\n", warning.c_str());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "slammed: cannot open saved progress: %s\n", e.what());
@@ -58,7 +62,9 @@ int Game::Start() {
     return 0;
 }
 
-void Game::Frame() { world_->Frame(options_.dt); }
+void Game::Frame() {
+    world_->Frame(options_.dt);
+}
 
 void Game::Stop() {
     world_.reset();
@@ -76,7 +82,11 @@ int Game::Restart() {
     return Start();
 }
 
-engine::World& Game::world() { return *world_; }
-engine::PreferenceStore& Game::prefs() { return *prefs_; }
+engine::World& Game::world() {
+    return *world_;
+}
+engine::PreferenceStore& Game::prefs() {
+    return *prefs_;
+}
 
 }  // namespace app

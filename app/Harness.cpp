@@ -36,7 +36,8 @@ std::vector<std::string> Words(const std::string& line) {
             w = line.substr(i + 1, end - i - 1);
             i = end + 1;
         } else {
-            while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i]))) w += line[i++];
+            while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i])))
+                w += line[i++];
         }
         out.push_back(std::move(w));
     }
@@ -51,13 +52,15 @@ double Number(const std::string& s, const char* what) {
     } catch (...) {
         used = 0;
     }
-    if (used != s.size() || !std::isfinite(v)) throw ScriptError{std::string(what) + " must be a number, got \"" + s + "\""};
+    if (used != s.size() || !std::isfinite(v))
+        throw ScriptError{std::string(what) + " must be a number, got \"" + s + "\""};
     return v;
 }
 
 long long Count(const std::string& s, const char* what) {
     const double v = Number(s, what);
-    if (v < 0 || v != std::floor(v)) throw ScriptError{std::string(what) + " must be a whole number, got \"" + s + "\""};
+    if (v < 0 || v != std::floor(v))
+        throw ScriptError{std::string(what) + " must be a whole number, got \"" + s + "\""};
     return static_cast<long long>(v);
 }
 
@@ -67,10 +70,14 @@ void Need(const std::vector<std::string>& w, std::size_t n, const char* usage) {
 
 PrintJson PrefValue(engine::PreferenceStore& prefs, const std::string& key) {
     switch (prefs.typeOf(key)) {
-        case engine::PrefType::Int: return prefs.GetInt(key);
-        case engine::PrefType::Float: return prefs.GetFloat(key);
-        case engine::PrefType::Text: return prefs.GetString(key);
-        case engine::PrefType::None: break;
+        case engine::PrefType::Int:
+            return prefs.GetInt(key);
+        case engine::PrefType::Float:
+            return prefs.GetFloat(key);
+        case engine::PrefType::Text:
+            return prefs.GetString(key);
+        case engine::PrefType::None:
+            break;
     }
     return nullptr;
 }
@@ -99,13 +106,16 @@ int Harness::Run(std::istream& script, const std::string& name) {
         }
         return true;
     };
-    auto print = [&](const std::string& what, const PrintJson& v) { out_ << what << " = " << v.dump() << std::endl; };
+    auto print = [&](const std::string& what, const PrintJson& v) {
+        out_ << what << " = " << v.dump() << std::endl;
+    };
 
     std::string line;
     int lineNo = 0;
     while (std::getline(script, line)) {
         ++lineNo;
-        if (auto hash = line.find('#'); hash != std::string::npos && line.find('"') > hash) line.resize(hash);
+        if (auto hash = line.find('#'); hash != std::string::npos && line.find('"') > hash)
+            line.resize(hash);
         try {
             const std::vector<std::string> w = Words(line);
             if (w.empty()) continue;
@@ -127,7 +137,9 @@ int Harness::Run(std::istream& script, const std::string& name) {
                 if (!button) throw ScriptError{"\"" + w[1] + "\" has no Button"};
                 world.QueueClick([ref = engine::Ref<engine::Button>(button), n = w[1]] {
                     engine::Button* b = ref.get();
-                    if (!b || !b->Click()) engine::Log("click on \"" + n + "\" did not reach a button: inactive or not interactable");
+                    if (!b || !b->Click())
+                        engine::Log("click on \"" + n +
+                                    "\" did not reach a button: inactive or not interactable");
                 });
             } else if (cmd == "press") {
                 Need(w, 2, "press KEY");
@@ -148,7 +160,9 @@ int Harness::Run(std::istream& script, const std::string& name) {
             } else if (cmd == "slider" || cmd == "type" || cmd == "screenshot") {
                 out_ << cmd << ": not available yet" << std::endl;
             } else if (cmd == "print") {
-                if (w.size() < 2) throw ScriptError{"usage: print state|pref|active|text|field|transform|scene|log ..."};
+                if (w.size() < 2)
+                    throw ScriptError{
+                        "usage: print state|pref|active|text|field|transform|scene|log ..."};
                 const std::string& what = w[1];
                 if (what == "state") {
                     if (w.size() > 3) throw ScriptError{"usage: print state [CLASS]"};
@@ -162,7 +176,8 @@ int Harness::Run(std::istream& script, const std::string& name) {
                 } else if (what == "active") {
                     Need(w, 3, "print active NAME");
                     engine::Object* o = world.FindAnyObject(w[2]);
-                    print("active " + w[2], o ? PrintJson(o->activeInHierarchy()) : PrintJson(nullptr));
+                    print("active " + w[2],
+                          o ? PrintJson(o->activeInHierarchy()) : PrintJson(nullptr));
                 } else if (what == "text") {
                     Need(w, 3, "print text NAME");
                     engine::Object* o = world.FindAnyObject(w[2]);
@@ -176,15 +191,19 @@ int Harness::Run(std::istream& script, const std::string& name) {
                     if (!field) throw ScriptError{type->name + " has no field \"" + w[4] + "\""};
                     engine::Object* o = world.FindAnyObject(w[2]);
                     engine::Component* c = o ? o->GetComponentByType(w[3]) : nullptr;
-                    print("field " + w[2] + " " + w[3] + " " + w[4], c ? FieldToJson(*field, *c) : PrintJson(nullptr));
+                    print("field " + w[2] + " " + w[3] + " " + w[4],
+                          c ? FieldToJson(*field, *c) : PrintJson(nullptr));
                 } else if (what == "transform") {
                     Need(w, 3, "print transform NAME");
                     engine::Object* o = world.FindAnyObject(w[2]);
                     PrintJson v = nullptr;
                     if (o) {
                         const engine::Transform& tr = o->transform();
-                        const engine::Vec3 p = tr.position(), r = tr.eulerAngles(), sc = tr.localScale();
-                        v = {{"position", {p.x, p.y, p.z}}, {"rotation", {r.x, r.y, r.z}}, {"scale", {sc.x, sc.y, sc.z}}};
+                        const engine::Vec3 p = tr.position(), r = tr.eulerAngles(),
+                                           sc = tr.localScale();
+                        v = {{"position", {p.x, p.y, p.z}},
+                             {"rotation", {r.x, r.y, r.z}},
+                             {"scale", {sc.x, sc.y, sc.z}}};
                     }
                     print("transform " + w[2], v);
                 } else if (what == "scene") {

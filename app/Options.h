@@ -12,11 +12,11 @@ struct Options {
     float dt = 1.0f / 60.0f;      // the fixed clock of a headless run
     std::string scene = "Start";  // the first scene
     std::vector<std::string> sceneDirs;
-    std::string dataDir;          // empty: the user's data folder
-    std::string culture;          // empty: from the environment
+    std::string dataDir;  // empty: the user's data folder
+    std::string culture;  // empty: from the environment
     bool offline = false;
-    long long frames = -1;        // stop after this many frames; -1: no limit
-    bool devLog = false;          // echo the development log on stderr
+    long long frames = -1;  // stop after this many frames; -1: no limit
+    bool devLog = false;    // echo the development log on stderr
 };
 
 // Parses argv. On --help or a bad argument, prints and returns the exit status to use.

@@ -21,10 +21,14 @@ std::string RefText(const engine::RefBase& ref, FieldKind kind) {
 
 PrintJson Element(const engine::FieldInfo& f, void* at) {
     switch (f.kind) {
-        case FieldKind::Bool: return *static_cast<bool*>(at);
-        case FieldKind::Int: return *static_cast<std::int32_t*>(at);
-        case FieldKind::Float: return *static_cast<float*>(at);
-        case FieldKind::Text: return *static_cast<std::string*>(at);
+        case FieldKind::Bool:
+            return *static_cast<bool*>(at);
+        case FieldKind::Int:
+            return *static_cast<std::int32_t*>(at);
+        case FieldKind::Float:
+            return *static_cast<float*>(at);
+        case FieldKind::Text:
+            return *static_cast<std::string*>(at);
         case FieldKind::Vec3: {
             const auto& v = *static_cast<engine::Vec3*>(at);
             return PrintJson::array({v.x, v.y, v.z});

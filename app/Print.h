@@ -2,9 +2,8 @@
 // How the harness writes values: JSON, with floats as the shortest text that reads back as
 // the same 32-bit float, always with a decimal point or exponent so a float never reads as an
 // integer ("0.0", "36000.0", "0.1").
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 namespace engine {
 class Component;

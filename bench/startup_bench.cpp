@@ -27,7 +27,8 @@ fs::path DataDir() {
 
 void BM_ProcessToFirstFrame(benchmark::State& state) {
     const std::string data = DataDir().string();
-    std::vector<std::string> args = {SLAMMED_BINARY, "--headless", "--frames", "1", "--data-dir", data};
+    std::vector<std::string> args = {SLAMMED_BINARY, "--headless", "--frames", "1",
+                                     "--data-dir",   data};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);

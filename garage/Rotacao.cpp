@@ -2,6 +2,8 @@
 
 namespace slammed {
 
-void Rotacao::Describe(engine::TypeBuilder<Rotacao>& t) { t.field("velocidade", &Rotacao::velocidade); }
+void Rotacao::Describe(engine::TypeBuilder<Rotacao>& t) {
+    t.field("velocidade", &Rotacao::velocidade);
+}
 
 }  // namespace slammed

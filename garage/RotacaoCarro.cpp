@@ -2,6 +2,8 @@
 
 namespace slammed {
 
-void RotacaoCarro::Describe(engine::TypeBuilder<RotacaoCarro>& t) { t.field("velocidade", &RotacaoCarro::velocidade); }
+void RotacaoCarro::Describe(engine::TypeBuilder<RotacaoCarro>& t) {
+    t.field("velocidade", &RotacaoCarro::velocidade);
+}
 
 }  // namespace slammed

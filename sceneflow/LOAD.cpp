@@ -20,7 +20,8 @@ std::int32_t Percent(float fraction) {
 
 void LOAD::Start() {
     // The routine starts first: its first step runs before the label and bar are set up.
-    if (TipoDeCarregamento == TipoCarreg::TempoFixo) StartCoroutine(TempoFixo(cenaACarregar));
+    if (TipoDeCarregamento == TipoCarreg::TempoFixo)
+        StartCoroutine(TempoFixo(cenaACarregar));
     else if (TipoDeCarregamento == TipoCarreg::Carregamento)
         StartCoroutine(CenaDeCarregamento(cenaACarregar));
     if (TextoProgresso) textoOriginal = TextoProgresso->text;
@@ -36,8 +37,10 @@ void LOAD::Update() {
         const float t = Time::time() / TempoFixoSeg;
         progresso = Percent(std::isnan(t) ? t : std::clamp(t, 0.0f, 1.0f));
     }
-    if (TextoProgresso) TextoProgresso->text = textoOriginal + " " + std::to_string(progresso) + "%";
-    if (barraDeCarregamento) barraDeCarregamento->fillAmount = static_cast<float>(progresso) / 100.0f;
+    if (TextoProgresso)
+        TextoProgresso->text = textoOriginal + " " + std::to_string(progresso) + "%";
+    if (barraDeCarregamento)
+        barraDeCarregamento->fillAmount = static_cast<float>(progresso) / 100.0f;
 }
 
 engine::Routine LOAD::CenaDeCarregamento(std::string cena) {

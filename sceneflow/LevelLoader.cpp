@@ -4,8 +4,12 @@
 
 namespace slammed {
 
-void LevelLoader::LoadLevel(std::string levelName) { engine::SceneManager::LoadScene(levelName); }
+void LevelLoader::LoadLevel(std::string levelName) {
+    engine::SceneManager::LoadScene(levelName);
+}
 
-void LevelLoader::Describe(engine::TypeBuilder<LevelLoader>& t) { t.op("LoadLevel", &LevelLoader::LoadLevel); }
+void LevelLoader::Describe(engine::TypeBuilder<LevelLoader>& t) {
+    t.op("LoadLevel", &LevelLoader::LoadLevel);
+}
 
 }  // namespace slammed

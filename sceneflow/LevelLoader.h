@@ -1,5 +1,6 @@
 #pragma once
-// A menu button's target: LevelLoader.LoadLevel(levelName) loads the named scene at once, replacing every loaded scene.
+// A menu button's target: LevelLoader.LoadLevel(levelName) loads the named scene at once, replacing
+// every loaded scene.
 #include <string>
 
 #include "engine/core/Component.h"

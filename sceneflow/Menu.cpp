@@ -4,8 +4,12 @@
 
 namespace slammed {
 
-void Menu::ChangeScene(std::string value) { engine::SceneManager::LoadScene(value); }
+void Menu::ChangeScene(std::string value) {
+    engine::SceneManager::LoadScene(value);
+}
 
-void Menu::Describe(engine::TypeBuilder<Menu>& t) { t.op("ChangeScene", &Menu::ChangeScene); }
+void Menu::Describe(engine::TypeBuilder<Menu>& t) {
+    t.op("ChangeScene", &Menu::ChangeScene);
+}
 
 }  // namespace slammed

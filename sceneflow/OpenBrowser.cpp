@@ -4,7 +4,9 @@
 
 namespace slammed {
 
-void OpenBrowser::OpenHTML(std::string url) { engine::OpenURL(url); }
+void OpenBrowser::OpenHTML(std::string url) {
+    engine::OpenURL(url);
+}
 
 void OpenBrowser::Describe(engine::TypeBuilder<OpenBrowser>& t) {
     t.op("OpenHTML", &OpenBrowser::OpenHTML);

@@ -13,12 +13,16 @@ void LoadOrInitialise(const std::vector<PrefKey>& table) {
         for (const auto& field : row.fields) {
             if (row.type == PrefKey::Int) {
                 std::int32_t& f = *std::get<std::int32_t*>(field);
-                if (present) f = Prefs::GetInt(row.key);
-                else Prefs::SetInt(row.key, f);
+                if (present)
+                    f = Prefs::GetInt(row.key);
+                else
+                    Prefs::SetInt(row.key, f);
             } else {
                 float& f = *std::get<float*>(field);
-                if (present) f = Prefs::GetFloat(row.key);
-                else Prefs::SetFloat(row.key, f);
+                if (present)
+                    f = Prefs::GetFloat(row.key);
+                else
+                    Prefs::SetFloat(row.key, f);
             }
         }
     }

@@ -78,8 +78,10 @@ T& Object::AddComponent(Args&&... args) {
 
 template <class T>
 Handle Ref<T>::handleFor(T& t) {
-    if constexpr (std::is_same_v<T, Transform>) return t.object().handle();
-    else return t.handle();
+    if constexpr (std::is_same_v<T, Transform>)
+        return t.object().handle();
+    else
+        return t.handle();
 }
 
 }  // namespace engine

@@ -4,8 +4,12 @@
 
 namespace engine {
 
-void InputState::KeyDown(const std::string& key) { pendingDown_.insert(key); }
-void InputState::KeyUp(const std::string& key) { pendingUp_.insert(key); }
+void InputState::KeyDown(const std::string& key) {
+    pendingDown_.insert(key);
+}
+void InputState::KeyUp(const std::string& key) {
+    pendingUp_.insert(key);
+}
 void InputState::HoldFor(const std::string& key, int frames) {
     if (frames > 0) scripted_[key] = frames;
     pendingDown_.insert(key);
@@ -33,10 +37,18 @@ void InputState::BeginFrame() {
     }
 }
 
-bool InputState::down(std::string_view key) const { return down_.find(key) != down_.end(); }
-bool InputState::held(std::string_view key) const { return held_.find(key) != held_.end(); }
+bool InputState::down(std::string_view key) const {
+    return down_.find(key) != down_.end();
+}
+bool InputState::held(std::string_view key) const {
+    return held_.find(key) != held_.end();
+}
 
-bool Input::GetKeyDown(std::string_view key) { return World::current().input().down(key); }
-bool Input::GetKey(std::string_view key) { return World::current().input().held(key); }
+bool Input::GetKeyDown(std::string_view key) {
+    return World::current().input().down(key);
+}
+bool Input::GetKey(std::string_view key) {
+    return World::current().input().held(key);
+}
 
 }  // namespace engine

@@ -23,7 +23,11 @@ std::vector<std::string> DevLog::Take() {
     return out;
 }
 
-void DevLog::SetEcho(bool echo) { g_echo = echo; }
-void DevLog::Clear() { g_lines.clear(); }
+void DevLog::SetEcho(bool echo) {
+    g_echo = echo;
+}
+void DevLog::Clear() {
+    g_lines.clear();
+}
 
 }  // namespace engine

@@ -16,6 +16,8 @@ public:
     static void Clear();
 };
 
-inline void Log(std::string line) { DevLog::Write(std::move(line)); }
+inline void Log(std::string line) {
+    DevLog::Write(std::move(line));
+}
 
 }  // namespace engine

@@ -1,14 +1,17 @@
 #include "engine/core/Math.h"
 
 #include <algorithm>
-
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtx/quaternion.hpp>
 
 namespace engine {
 namespace {
-glm::quat ToGlm(const Quat& q) { return glm::quat(q.w, q.x, q.y, q.z); }
-Quat FromGlm(const glm::quat& q) { return {q.w, q.x, q.y, q.z}; }
+glm::quat ToGlm(const Quat& q) {
+    return glm::quat(q.w, q.x, q.y, q.z);
+}
+Quat FromGlm(const glm::quat& q) {
+    return {q.w, q.x, q.y, q.z};
+}
 }  // namespace
 
 Quat Quat::Euler(float xDeg, float yDeg, float zDeg) {
@@ -41,7 +44,9 @@ Vec3 Quat::EulerAngles() const {
     return {wrap(x), wrap(y), wrap(z)};
 }
 
-Quat Quat::operator*(const Quat& o) const { return FromGlm(ToGlm(*this) * ToGlm(o)); }
+Quat Quat::operator*(const Quat& o) const {
+    return FromGlm(ToGlm(*this) * ToGlm(o));
+}
 
 Vec3 Quat::operator*(Vec3 v) const {
     const glm::vec3 r = ToGlm(*this) * glm::vec3(v.x, v.y, v.z);

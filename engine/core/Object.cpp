@@ -35,8 +35,7 @@ void Transform::setPosition(Vec3 world) {
     }
     const Vec3 s = p->lossyScale();
     const Vec3 v = p->rotation().Inverse() * (world - p->position());
-    localPosition_ = {s.x != 0 ? v.x / s.x : 0, s.y != 0 ? v.y / s.y : 0,
-                      s.z != 0 ? v.z / s.z : 0};
+    localPosition_ = {s.x != 0 ? v.x / s.x : 0, s.y != 0 ? v.y / s.y : 0, s.z != 0 ? v.z / s.z : 0};
 }
 
 Quat Transform::rotation() const {
@@ -49,7 +48,9 @@ void Transform::setRotation(Quat world) {
     localRotation_ = p ? p->rotation().Inverse() * world : world;
 }
 
-int Transform::childCount() const { return static_cast<int>(object_->children().size()); }
+int Transform::childCount() const {
+    return static_cast<int>(object_->children().size());
+}
 
 Transform& Transform::GetChild(int index) const {
     const auto& ch = object_->children();
@@ -63,8 +64,8 @@ Transform* Transform::Find(const std::string& path) const {
     std::size_t start = 0;
     while (start <= path.size()) {
         const std::size_t slash = path.find('/', start);
-        const std::string part = path.substr(start, slash == std::string::npos ? std::string::npos
-                                                                                : slash - start);
+        const std::string part =
+            path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
         const Object* next = nullptr;
         for (const Object* c : at->children())
             if (c->name() == part) {
@@ -86,7 +87,9 @@ Object::Object(World& world, std::string name) : world_(&world), name_(std::move
     handle_ = HandleTable::Allocate(this);
 }
 
-Object::~Object() { HandleTable::Release(handle_); }
+Object::~Object() {
+    HandleTable::Release(handle_);
+}
 
 std::string Object::path() const {
     return parent_ ? parent_->path() + "/" + name_ : name_;
@@ -102,8 +105,10 @@ void Object::updateHierarchyActive(bool parentActive) {
     const bool now = parentActive && activeSelf_;
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
-    if (now) world_->objectActivated(*this);
-    else world_->objectDeactivated(*this);
+    if (now)
+        world_->objectActivated(*this);
+    else
+        world_->objectDeactivated(*this);
     // Copied: a callback may reparent or create children while we walk.
     const std::vector<Object*> kids = children_;
     for (Object* c : kids)

@@ -44,7 +44,7 @@ public:
 
     Transform* parent() const;
     int childCount() const;
-    Transform& GetChild(int index) const;  // throws IndexOutOfRange
+    Transform& GetChild(int index) const;            // throws IndexOutOfRange
     Transform* Find(const std::string& path) const;  // "A/B" below this transform
 
 private:

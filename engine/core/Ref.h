@@ -66,9 +66,12 @@ private:
     }
     static Handle handleFor(T& t);
     static const char* typeName() {
-        if constexpr (std::is_same_v<T, Transform>) return "Transform";
-        else if constexpr (std::is_same_v<T, Object>) return "object";
-        else return detail::ComponentTypeName(typeid(T));
+        if constexpr (std::is_same_v<T, Transform>)
+            return "Transform";
+        else if constexpr (std::is_same_v<T, Object>)
+            return "object";
+        else
+            return detail::ComponentTypeName(typeid(T));
     }
 };
 

@@ -21,13 +21,14 @@ void StaticState::Register(std::string className, std::vector<Field> fields,
 
 void StaticState::ResetAll() {
     for (auto& c : registry()) {
-        for (auto& f : c.fields)
-            std::visit([](auto* p) { *p = {}; }, f.ptr);
+        for (auto& f : c.fields) std::visit([](auto* p) { *p = {}; }, f.ptr);
         if (c.reset) c.reset();
     }
 }
 
-const std::vector<StaticState::Class>& StaticState::classes() { return registry(); }
+const std::vector<StaticState::Class>& StaticState::classes() {
+    return registry();
+}
 
 const StaticState::Class* StaticState::Find(const std::string& className) {
     for (auto& c : registry())

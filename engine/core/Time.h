@@ -5,9 +5,9 @@
 namespace engine {
 
 struct TimeState {
-    double time = 0;          // scaled seconds since start, as of the start of this frame
+    double time = 0;  // scaled seconds since start, as of the start of this frame
     double unscaledTime = 0;
-    float deltaTime = 0;      // scaled; the fixed step while FixedUpdate runs
+    float deltaTime = 0;  // scaled; the fixed step while FixedUpdate runs
     float unscaledDeltaTime = 0;
     float timeScale = 1;
     float fixedDeltaTime = 0.02f;

@@ -30,7 +30,8 @@ const char* TypeNameOf(const std::type_info& type) {
             abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
         std::string name = status == 0 && d ? d.get() : type.name();
         // Log lines name the class, not its namespaces.
-        if (auto colons = name.rfind("::"); colons != std::string::npos && name.find('<') == std::string::npos)
+        if (auto colons = name.rfind("::");
+            colons != std::string::npos && name.find('<') == std::string::npos)
             name = name.substr(colons + 2);
         it = m.emplace(std::type_index(type), std::move(name)).first;
     }
@@ -38,7 +39,9 @@ const char* TypeNameOf(const std::type_info& type) {
 }
 
 namespace detail {
-const char* ComponentTypeName(const std::type_info& type) { return TypeNameOf(type); }
+const char* ComponentTypeName(const std::type_info& type) {
+    return TypeNameOf(type);
+}
 }  // namespace detail
 
 }  // namespace engine

@@ -30,12 +30,24 @@ public:
 };
 
 namespace detail {
-Handle HandleOf(const Object& o) { return o.handle(); }
-Handle HandleOf(const Component& c) { return c.handle(); }
-Transform* TransformOf(void* object) { return &static_cast<Object*>(object)->transform(); }
-void ThrowMissing(const char* what) { throw MissingReference(what); }
-double GameClock() { return World::current().time().time; }
-long long FrameCount() { return World::current().time().frameCount; }
+Handle HandleOf(const Object& o) {
+    return o.handle();
+}
+Handle HandleOf(const Component& c) {
+    return c.handle();
+}
+Transform* TransformOf(void* object) {
+    return &static_cast<Object*>(object)->transform();
+}
+void ThrowMissing(const char* what) {
+    throw MissingReference(what);
+}
+double GameClock() {
+    return World::current().time().time;
+}
+long long FrameCount() {
+    return World::current().time().frameCount;
+}
 }  // namespace detail
 
 World::World() {
@@ -67,7 +79,9 @@ World& World::current() {
     return *g_current;
 }
 
-bool World::exists() { return g_current != nullptr; }
+bool World::exists() {
+    return g_current != nullptr;
+}
 
 // --- objects
 
@@ -155,13 +169,17 @@ void Component::setEnabled(bool enabled) {
     if (!enabled && enableCalled_) o.world_->disableComponent(*this);
 }
 
-const char* Component::typeName() const { return TypeNameOf(*cppType_); }
+const char* Component::typeName() const {
+    return TypeNameOf(*cppType_);
+}
 
 void Component::StartCoroutine(Routine routine) {
     object_->world_->StartRoutine(*this, std::move(routine));
 }
 
-void Component::StopAllCoroutines() { object_->world_->StopRoutines(*this); }
+void Component::StopAllCoroutines() {
+    object_->world_->StopRoutines(*this);
+}
 
 void World::Destroy(Object& object, float delay) {
     if (object.destroyed_) return;
@@ -351,10 +369,14 @@ void World::StopRoutines(Component& owner) {
 bool World::routineReady(const RoutineEntry& r) const {
     const auto& p = r.handle.promise();
     switch (p.waitKind) {
-        case Routine::WaitKind::Seconds: return time_.time + kClockEpsilon >= p.resumeAt;
-        case Routine::WaitKind::Frame: return time_.frameCount > p.suspendedFrame;
-        case Routine::WaitKind::Operation: return p.operation->isDone();
-        case Routine::WaitKind::None: return true;
+        case Routine::WaitKind::Seconds:
+            return time_.time + kClockEpsilon >= p.resumeAt;
+        case Routine::WaitKind::Frame:
+            return time_.frameCount > p.suspendedFrame;
+        case Routine::WaitKind::Operation:
+            return p.operation->isDone();
+        case Routine::WaitKind::None:
+            return true;
     }
     return false;
 }
@@ -395,8 +417,10 @@ void World::reapRoutines() {
     std::erase_if(routines_, [](RoutineEntry& r) {
         if (!r.stopped) return false;
         r.handle.destroy();
-        if (!r.owner->destroyed_) --r.owner->routines_;
-        else r.owner->routines_ = 0;
+        if (!r.owner->destroyed_)
+            --r.owner->routines_;
+        else
+            r.owner->routines_ = 0;
         return true;
     });
 }
@@ -497,24 +521,50 @@ void World::LogFailure(const Component* c, const char* handler, const HandlerFai
 std::vector<Object*> FindObjectsWithTag(const std::string& tag) {
     return World::current().FindObjectsWithTag(tag);
 }
-Object* FindObject(const std::string& name) { return World::current().FindObject(name); }
-void Destroy(Object& object, float delay) { World::current().Destroy(object, delay); }
-void DontDestroyOnLoad(Object& object) { World::current().DontDestroyOnLoad(object); }
+Object* FindObject(const std::string& name) {
+    return World::current().FindObject(name);
+}
+void Destroy(Object& object, float delay) {
+    World::current().Destroy(object, delay);
+}
+void DontDestroyOnLoad(Object& object) {
+    World::current().DontDestroyOnLoad(object);
+}
 
-bool SceneManager::LoadScene(const std::string& name) { return World::current().LoadScene(name); }
+bool SceneManager::LoadScene(const std::string& name) {
+    return World::current().LoadScene(name);
+}
 AsyncOp SceneManager::LoadSceneAsync(const std::string& name) {
     return World::current().LoadSceneAsync(name);
 }
-std::string SceneManager::ActiveScene() { return World::current().activeScene(); }
+std::string SceneManager::ActiveScene() {
+    return World::current().activeScene();
+}
 
-float Time::deltaTime() { return World::current().time().deltaTime; }
-float Time::unscaledDeltaTime() { return World::current().time().unscaledDeltaTime; }
-float Time::time() { return static_cast<float>(World::current().time().time); }
-float Time::timeScale() { return World::current().time().timeScale; }
-void Time::setTimeScale(float scale) { World::current().time().timeScale = std::max(scale, 0.0f); }
-float Time::fixedDeltaTime() { return World::current().time().fixedDeltaTime; }
-void Time::setFixedDeltaTime(float step) { World::current().time().fixedDeltaTime = step; }
-long long Time::frameCount() { return World::current().time().frameCount; }
+float Time::deltaTime() {
+    return World::current().time().deltaTime;
+}
+float Time::unscaledDeltaTime() {
+    return World::current().time().unscaledDeltaTime;
+}
+float Time::time() {
+    return static_cast<float>(World::current().time().time);
+}
+float Time::timeScale() {
+    return World::current().time().timeScale;
+}
+void Time::setTimeScale(float scale) {
+    World::current().time().timeScale = std::max(scale, 0.0f);
+}
+float Time::fixedDeltaTime() {
+    return World::current().time().fixedDeltaTime;
+}
+void Time::setFixedDeltaTime(float step) {
+    World::current().time().fixedDeltaTime = step;
+}
+long long Time::frameCount() {
+    return World::current().time().frameCount;
+}
 float Time::realtimeSinceStartup() {
     return static_cast<float>(Now() - World::current().realStart());
 }

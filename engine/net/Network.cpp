@@ -4,6 +4,10 @@ namespace engine {
 namespace {
 bool g_offline = false;
 }
-bool Network::Reachable() { return !g_offline; }
-void Network::SetOffline(bool offline) { g_offline = offline; }
+bool Network::Reachable() {
+    return !g_offline;
+}
+void Network::SetOffline(bool offline) {
+    g_offline = offline;
+}
 }  // namespace engine

@@ -17,12 +17,16 @@ bool IsWebAddress(const std::string& url) {
     std::transform(lower.begin(), lower.end(), lower.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     std::size_t rest;
-    if (lower.rfind("https://", 0) == 0) rest = 8;
-    else if (lower.rfind("http://", 0) == 0) rest = 7;
-    else return false;
+    if (lower.rfind("https://", 0) == 0)
+        rest = 8;
+    else if (lower.rfind("http://", 0) == 0)
+        rest = 7;
+    else
+        return false;
     if (url.size() == rest) return false;  // no host
     // No spaces or control characters: what reaches the browser is exactly one address.
-    return std::none_of(url.begin(), url.end(), [](unsigned char c) { return c <= 0x20 || c == 0x7f; });
+    return std::none_of(url.begin(), url.end(),
+                        [](unsigned char c) { return c <= 0x20 || c == 0x7f; });
 }
 
 bool OpenURL(const std::string& url) {
@@ -38,6 +42,8 @@ bool OpenURL(const std::string& url) {
     return true;
 }
 
-void SetUrlOpener(std::function<bool(const std::string&)> opener) { g_opener = std::move(opener); }
+void SetUrlOpener(std::function<bool(const std::string&)> opener) {
+    g_opener = std::move(opener);
+}
 
 }  // namespace engine

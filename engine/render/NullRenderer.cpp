@@ -11,7 +11,8 @@ void NullRender(World& world) {
     std::vector<Camera*> cameras;
     for (auto& o : world.objects())
         if (o->activeInHierarchy())
-            if (auto* cam = o->GetComponent<Camera>(); cam && cam->enabled()) cameras.push_back(cam);
+            if (auto* cam = o->GetComponent<Camera>(); cam && cam->enabled())
+                cameras.push_back(cam);
     for (Camera* cam : cameras) {
         if (cam->object().destroyed()) continue;
         RenderTexture* src = &a;

@@ -28,7 +28,19 @@
 
 namespace engine {
 
-enum class FieldKind { Bool, Int, Float, Text, Enum, Vec3, Object, Transform, Component, Template, Bindings };
+enum class FieldKind {
+    Bool,
+    Int,
+    Float,
+    Text,
+    Enum,
+    Vec3,
+    Object,
+    Transform,
+    Component,
+    Template,
+    Bindings
+};
 
 struct FieldInfo {
     std::string name;
@@ -63,29 +75,67 @@ struct TypeInfo {
 namespace detail {
 template <class T>
 struct FieldTraits;
-template <> struct FieldTraits<bool> { static constexpr FieldKind kind = FieldKind::Bool; };
-template <> struct FieldTraits<std::int32_t> { static constexpr FieldKind kind = FieldKind::Int; };
-template <> struct FieldTraits<float> { static constexpr FieldKind kind = FieldKind::Float; };
-template <> struct FieldTraits<std::string> { static constexpr FieldKind kind = FieldKind::Text; };
-template <> struct FieldTraits<Vec3> { static constexpr FieldKind kind = FieldKind::Vec3; };
-template <> struct FieldTraits<Ref<Object>> { static constexpr FieldKind kind = FieldKind::Object; };
-template <> struct FieldTraits<Ref<Transform>> {
+template <>
+struct FieldTraits<bool> {
+    static constexpr FieldKind kind = FieldKind::Bool;
+};
+template <>
+struct FieldTraits<std::int32_t> {
+    static constexpr FieldKind kind = FieldKind::Int;
+};
+template <>
+struct FieldTraits<float> {
+    static constexpr FieldKind kind = FieldKind::Float;
+};
+template <>
+struct FieldTraits<std::string> {
+    static constexpr FieldKind kind = FieldKind::Text;
+};
+template <>
+struct FieldTraits<Vec3> {
+    static constexpr FieldKind kind = FieldKind::Vec3;
+};
+template <>
+struct FieldTraits<Ref<Object>> {
+    static constexpr FieldKind kind = FieldKind::Object;
+};
+template <>
+struct FieldTraits<Ref<Transform>> {
     static constexpr FieldKind kind = FieldKind::Transform;
 };
-template <class C> struct FieldTraits<Ref<C>> { static constexpr FieldKind kind = FieldKind::Component; };
-template <> struct FieldTraits<Template> { static constexpr FieldKind kind = FieldKind::Template; };
-template <> struct FieldTraits<Bindings> { static constexpr FieldKind kind = FieldKind::Bindings; };
+template <class C>
+struct FieldTraits<Ref<C>> {
+    static constexpr FieldKind kind = FieldKind::Component;
+};
+template <>
+struct FieldTraits<Template> {
+    static constexpr FieldKind kind = FieldKind::Template;
+};
+template <>
+struct FieldTraits<Bindings> {
+    static constexpr FieldKind kind = FieldKind::Bindings;
+};
 
-template <class T> struct RefTarget { static const std::type_info* get() { return nullptr; } };
-template <class C> struct RefTarget<Ref<C>> {
+template <class T>
+struct RefTarget {
+    static const std::type_info* get() { return nullptr; }
+};
+template <class C>
+struct RefTarget<Ref<C>> {
     static const std::type_info* get() {
-        if constexpr (std::is_base_of_v<Component, C>) return &typeid(C);
-        else return nullptr;
+        if constexpr (std::is_base_of_v<Component, C>)
+            return &typeid(C);
+        else
+            return nullptr;
     }
 };
 
-template <class T> struct IsArray : std::false_type {};
-template <class T> struct IsArray<Array<T>> : std::true_type { using Element = T; };
+template <class T>
+struct IsArray : std::false_type {};
+template <class T>
+struct IsArray<Array<T>> : std::true_type {
+    using Element = T;
+};
 }  // namespace detail
 
 template <class C>
@@ -95,8 +145,7 @@ public:
 
     // B is C or a base of it (a field declared in a shared base class).
     template <class F, class B>
-        requires std::is_base_of_v<B, C>
-    TypeBuilder& field(std::string name, F B::*member) {
+    requires std::is_base_of_v<B, C> TypeBuilder& field(std::string name, F B::*member) {
         FieldInfo f;
         f.name = std::move(name);
         f.address = [member](Component& c) -> void* { return &(static_cast<C&>(c).*member); };
@@ -130,14 +179,15 @@ public:
     }
 
     TypeBuilder& op(std::string name, void (C::*fn)()) {
-        info_.operations.push_back(
-            {std::move(name), false, [fn](Component& c, const std::string&) { (static_cast<C&>(c).*fn)(); }});
+        info_.operations.push_back({std::move(name), false, [fn](Component& c, const std::string&) {
+                                        (static_cast<C&>(c).*fn)();
+                                    }});
         return *this;
     }
     TypeBuilder& op(std::string name, void (C::*fn)(std::string)) {
-        info_.operations.push_back({std::move(name), true, [fn](Component& c, const std::string& a) {
-                                        (static_cast<C&>(c).*fn)(a);
-                                    }});
+        info_.operations.push_back(
+            {std::move(name), true,
+             [fn](Component& c, const std::string& a) { (static_cast<C&>(c).*fn)(a); }});
         return *this;
     }
 
@@ -158,7 +208,7 @@ public:
     TypeInfo& Add(std::string name) {
         TypeInfo& info = create(name, typeid(C));
         info.add = [](Object& o) -> Component& { return o.AddComponent<C>(); };
-        if constexpr (requires(TypeBuilder<C>& b) { C::Describe(b); }) {
+        if constexpr (requires(TypeBuilder<C> & b) { C::Describe(b); }) {
             TypeBuilder<C> builder(info);
             C::Describe(builder);
         }

@@ -43,9 +43,12 @@ struct CountingIterator {
 std::string EscapePointer(const std::string& key) {
     std::string out;
     for (char c : key) {
-        if (c == '~') out += "~0";
-        else if (c == '/') out += "~1";
-        else out += c;
+        if (c == '~')
+            out += "~0";
+        else if (c == '/')
+            out += "~1";
+        else
+            out += c;
     }
     return out;
 }
@@ -70,13 +73,15 @@ public:
         frames_.back().key = k;
         return true;
     }
-    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& e) {
+    bool parse_error(std::size_t position, const std::string&,
+                     const nlohmann::detail::exception& e) {
         // nlohmann's message starts "[json.exception.parse_error.101] parse error at line 3,
         // column 5: "; keep only the part after the location.
         std::string msg = e.what();
         const auto colon = msg.find(": ", msg.find("column"));
         if (colon != std::string::npos) msg = msg.substr(colon + 2);
-        throw SceneError(out_.file + ":" + std::to_string(LineAt(position)) + ": syntax error: " + msg);
+        throw SceneError(out_.file + ":" + std::to_string(LineAt(position)) +
+                         ": syntax error: " + msg);
     }
 
 private:
@@ -185,15 +190,23 @@ struct Checker {
 
     static std::string describe(const nlohmann::json& v) {
         switch (v.type()) {
-            case json::value_t::null: return "null";
-            case json::value_t::boolean: return "a boolean";
+            case json::value_t::null:
+                return "null";
+            case json::value_t::boolean:
+                return "a boolean";
             case json::value_t::number_integer:
-            case json::value_t::number_unsigned: return "an integer";
-            case json::value_t::number_float: return "a number";
-            case json::value_t::string: return "the text " + v.dump();
-            case json::value_t::array: return "an array";
-            case json::value_t::object: return "an object";
-            default: return "a value";
+            case json::value_t::number_unsigned:
+                return "an integer";
+            case json::value_t::number_float:
+                return "a number";
+            case json::value_t::string:
+                return "the text " + v.dump();
+            case json::value_t::array:
+                return "an array";
+            case json::value_t::object:
+                return "an object";
+            default:
+                return "a value";
         }
     }
 
@@ -205,9 +218,11 @@ struct Checker {
             fail(pointer, parent, "", "an object needs a \"name\" (non-empty text)");
         const std::string n = name->get<std::string>();
         if (n.find_first_of("/#@") != std::string::npos)
-            fail(pointer + "/name", parent, "", "object name \"" + n + "\" may not contain / # or @");
+            fail(pointer + "/name", parent, "",
+                 "object name \"" + n + "\" may not contain / # or @");
         const std::string path = parent.empty() ? n : parent + "/" + n;
-        if (paths.count(path)) fail(pointer + "/name", path, "", "duplicate object path \"" + path + "\"");
+        if (paths.count(path))
+            fail(pointer + "/name", path, "", "duplicate object path \"" + path + "\"");
         auto& types = paths[path];
         if (auto comps = obj.find("components"); comps != obj.end() && comps->is_array())
             for (const auto& c : *comps)
@@ -222,12 +237,14 @@ struct Checker {
 
     Vec3 vec3(const nlohmann::json& v, const std::string& pointer, const std::string& obj,
               const std::string& what) const {
-        if (!v.is_array() || v.size() != 3 || !std::all_of(v.begin(), v.end(), [](auto& e) { return e.is_number(); }))
+        if (!v.is_array() || v.size() != 3 ||
+            !std::all_of(v.begin(), v.end(), [](auto& e) { return e.is_number(); }))
             fail(pointer, obj, what, "expected [x, y, z] numbers, got " + describe(v));
         return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
     }
 
-    ObjectDesc object(const nlohmann::json& obj, const std::string& pointer, const std::string& parent) {
+    ObjectDesc object(const nlohmann::json& obj, const std::string& pointer,
+                      const std::string& parent) {
         ObjectDesc d;
         d.name = obj["name"].get<std::string>();
         const std::string path = parent.empty() ? d.name : parent + "/" + d.name;
@@ -240,7 +257,8 @@ struct Checker {
                 if (!v.is_string()) fail(p, path, "\"tag\"", "expected text, got " + describe(v));
                 d.tag = v.get<std::string>();
             } else if (k == "active") {
-                if (!v.is_boolean()) fail(p, path, "\"active\"", "expected true or false, got " + describe(v));
+                if (!v.is_boolean())
+                    fail(p, path, "\"active\"", "expected true or false, got " + describe(v));
                 d.active = v.get<bool>();
             } else if (k == "position") {
                 d.position = vec3(v, p, path, "\"position\"");
@@ -249,42 +267,55 @@ struct Checker {
             } else if (k == "scale") {
                 d.scale = vec3(v, p, path, "\"scale\"");
             } else if (k == "components") {
-                if (!v.is_array()) fail(p, path, "\"components\"", "expected an array, got " + describe(v));
+                if (!v.is_array())
+                    fail(p, path, "\"components\"", "expected an array, got " + describe(v));
                 for (std::size_t i = 0; i < v.size(); ++i)
                     d.components.push_back(component(v[i], p + "/" + std::to_string(i), path));
             } else if (k == "children") {
-                if (!v.is_array()) fail(p, path, "\"children\"", "expected an array, got " + describe(v));
+                if (!v.is_array())
+                    fail(p, path, "\"children\"", "expected an array, got " + describe(v));
                 for (std::size_t i = 0; i < v.size(); ++i)
                     d.children.push_back(object(v[i], p + "/" + std::to_string(i), path));
             } else {
-                fail(p, path, "", "unknown key \"" + k +
-                                      "\" (an object has name, tag, active, position, rotation, "
-                                      "scale, children, components)");
+                fail(p, path, "",
+                     "unknown key \"" + k +
+                         "\" (an object has name, tag, active, position, rotation, "
+                         "scale, children, components)");
             }
         }
         return d;
     }
 
-    ComponentDesc component(const nlohmann::json& c, const std::string& pointer, const std::string& path) {
-        if (!c.is_object()) fail(pointer, path, "", "a component must be an object, got " + describe(c));
+    ComponentDesc component(const nlohmann::json& c, const std::string& pointer,
+                            const std::string& path) {
+        if (!c.is_object())
+            fail(pointer, path, "", "a component must be an object, got " + describe(c));
         auto t = c.find("type");
-        if (t == c.end() || !t->is_string()) fail(pointer, path, "", "a component needs a \"type\"");
+        if (t == c.end() || !t->is_string())
+            fail(pointer, path, "", "a component needs a \"type\"");
         ComponentDesc d;
         d.type = Registry::instance().Find(t->get<std::string>());
-        if (!d.type) fail(pointer + "/type", path, "", "unknown component type \"" + t->get<std::string>() + "\"");
+        if (!d.type)
+            fail(pointer + "/type", path, "",
+                 "unknown component type \"" + t->get<std::string>() + "\"");
         const std::string where = "component " + d.type->name;
         for (auto it = c.begin(); it != c.end(); ++it) {
             const std::string p = pointer + "/" + EscapePointer(it.key());
             if (it.key() == "type") {
             } else if (it.key() == "enabled") {
-                if (!it->is_boolean()) fail(p, path, where + " \"enabled\"", "expected true or false, got " + describe(*it));
+                if (!it->is_boolean())
+                    fail(p, path, where + " \"enabled\"",
+                         "expected true or false, got " + describe(*it));
                 d.enabled = it->get<bool>();
             } else if (it.key() == "fields") {
-                if (!it->is_object()) fail(p, path, where, "\"fields\" must be an object, got " + describe(*it));
+                if (!it->is_object())
+                    fail(p, path, where, "\"fields\" must be an object, got " + describe(*it));
                 for (auto f = it->begin(); f != it->end(); ++f)
-                    d.fields.push_back(field(*d.type, f.key(), f.value(), p + "/" + EscapePointer(f.key()), path));
+                    d.fields.push_back(
+                        field(*d.type, f.key(), f.value(), p + "/" + EscapePointer(f.key()), path));
             } else {
-                fail(p, path, where, "unknown key \"" + it.key() + "\" (a component has type, enabled, fields)");
+                fail(p, path, where,
+                     "unknown key \"" + it.key() + "\" (a component has type, enabled, fields)");
             }
         }
         return d;
@@ -298,13 +329,15 @@ struct Checker {
             std::string known;
             for (auto& k : type.fields) known += (known.empty() ? "" : ", ") + k.name;
             fail(pointer, path, "component " + type.name,
-                 "unknown field \"" + name + "\"" + (known.empty() ? " (it has no fields)" : " (fields: " + known + ")"));
+                 "unknown field \"" + name + "\"" +
+                     (known.empty() ? " (it has no fields)" : " (fields: " + known + ")"));
         }
         FieldValue out{f, v, {}};
         if (f->isArray || f->kind == FieldKind::Bindings) {
             if (!v.is_array()) fail(pointer, path, where, "expected an array, got " + describe(v));
             for (std::size_t i = 0; i < v.size(); ++i)
-                element(*f, v[i], pointer + "/" + std::to_string(i), path, where + "[" + std::to_string(i) + "]", out);
+                element(*f, v[i], pointer + "/" + std::to_string(i), path,
+                        where + "[" + std::to_string(i) + "]", out);
         } else {
             element(*f, v, pointer, path, where, out);
         }
@@ -315,21 +348,29 @@ struct Checker {
     void reference(const FieldInfo& f, const std::string& s, const std::string& pointer,
                    const std::string& path, const std::string& where) {
         const auto hash = s.find('#');
-        const std::string target = s.substr(1, hash == std::string::npos ? std::string::npos : hash - 1);
+        const std::string target =
+            s.substr(1, hash == std::string::npos ? std::string::npos : hash - 1);
         auto it = paths.find(target);
-        if (it == paths.end()) fail(pointer, path, where, "reference \"" + s + "\" leads nowhere: no object \"" + target + "\" in this file");
+        if (it == paths.end())
+            fail(
+                pointer, path, where,
+                "reference \"" + s + "\" leads nowhere: no object \"" + target + "\" in this file");
         if (f.kind != FieldKind::Component && f.kind != FieldKind::Bindings) {
-            if (hash != std::string::npos) fail(pointer, path, where, "an object reference takes no #component part");
+            if (hash != std::string::npos)
+                fail(pointer, path, where, "an object reference takes no #component part");
             return;
         }
         if (f.kind == FieldKind::Bindings) return;
         const TypeInfo* want = Registry::instance().Find(*f.refType);
         const std::string wantName = want ? want->name : TypeNameOf(*f.refType);
         if (hash != std::string::npos && s.substr(hash + 1) != wantName)
-            fail(pointer, path, where, "expects a " + wantName + " component, the reference names " + s.substr(hash + 1));
+            fail(pointer, path, where,
+                 "expects a " + wantName + " component, the reference names " + s.substr(hash + 1));
         for (const TypeInfo* t : it->second)
             if (*t->cppType == *f.refType) return;
-        fail(pointer, path, where, "reference \"" + s + "\" leads nowhere: \"" + target + "\" has no " + wantName + " component");
+        fail(pointer, path, where,
+             "reference \"" + s + "\" leads nowhere: \"" + target + "\" has no " + wantName +
+                 " component");
     }
 
     void element(const FieldInfo& f, const nlohmann::json& v, const std::string& pointer,
@@ -343,8 +384,10 @@ struct Checker {
                 break;
             case FieldKind::Int:
                 if (!v.is_number_integer()) bad("an integer");
-                if (v.get<long long>() < INT32_MIN || v.get<long long>() > INT32_MAX || (v.is_number_unsigned() && v.get<unsigned long long>() > INT32_MAX))
-                    fail(pointer, path, where, "integer " + v.dump() + " is outside the 32-bit range");
+                if (v.get<long long>() < INT32_MIN || v.get<long long>() > INT32_MAX ||
+                    (v.is_number_unsigned() && v.get<unsigned long long>() > INT32_MAX))
+                    fail(pointer, path, where,
+                         "integer " + v.dump() + " is outside the 32-bit range");
                 break;
             case FieldKind::Float:
                 if (!v.is_number()) bad("a number");
@@ -359,8 +402,10 @@ struct Checker {
                 std::string names;
                 for (auto& n : f.enumNames) names += (names.empty() ? "" : ", ") + n;
                 if (v.is_string()) {
-                    if (std::find(f.enumNames.begin(), f.enumNames.end(), v.get<std::string>()) == f.enumNames.end())
-                        fail(pointer, path, where, "unknown value " + v.dump() + " (one of " + names + ", or a number)");
+                    if (std::find(f.enumNames.begin(), f.enumNames.end(), v.get<std::string>()) ==
+                        f.enumNames.end())
+                        fail(pointer, path, where,
+                             "unknown value " + v.dump() + " (one of " + names + ", or a number)");
                 } else if (!v.is_number_integer()) {
                     bad("one of " + names + ", or a number");
                 }
@@ -370,7 +415,8 @@ struct Checker {
             case FieldKind::Transform:
             case FieldKind::Component:
                 if (v.is_null()) break;
-                if (!v.is_string() || v.get<std::string>().rfind("@", 0) != 0) bad("a reference \"@Path/To/Object\" or null");
+                if (!v.is_string() || v.get<std::string>().rfind("@", 0) != 0)
+                    bad("a reference \"@Path/To/Object\" or null");
                 reference(f, v.get<std::string>(), pointer, path, where);
                 break;
             case FieldKind::Template: {
@@ -379,7 +425,8 @@ struct Checker {
                     break;
                 }
                 const std::string prefix = "template:";
-                if (!v.is_string() || v.get<std::string>().rfind(prefix, 0) != 0) bad("\"template:NAME\" or null");
+                if (!v.is_string() || v.get<std::string>().rfind(prefix, 0) != 0)
+                    bad("\"template:NAME\" or null");
                 const std::string name = v.get<std::string>().substr(prefix.size());
                 try {
                     out.templates.push_back(templates(name));
@@ -400,30 +447,43 @@ struct Checker {
         for (auto it = v.begin(); it != v.end(); ++it) {
             const std::string& k = it.key();
             if (k != "target" && k != "component" && k != "call" && k != "arg")
-                fail(pointer + "/" + EscapePointer(k), path, where, "unknown key \"" + k + "\" in a call (target, component, call, arg)");
-            if (!it->is_string()) fail(pointer + "/" + EscapePointer(k), path, where, "\"" + k + "\" must be text, got " + describe(*it));
+                fail(pointer + "/" + EscapePointer(k), path, where,
+                     "unknown key \"" + k + "\" in a call (target, component, call, arg)");
+            if (!it->is_string())
+                fail(pointer + "/" + EscapePointer(k), path, where,
+                     "\"" + k + "\" must be text, got " + describe(*it));
         }
         for (const char* k : {"target", "component", "call"})
-            if (!v.contains(k)) fail(pointer, path, where, std::string("a call needs \"") + k + "\"");
+            if (!v.contains(k))
+                fail(pointer, path, where, std::string("a call needs \"") + k + "\"");
         const std::string target = v["target"].get<std::string>();
         if (target.rfind("@", 0) != 0 || target.find('#') != std::string::npos)
-            fail(pointer + "/target", path, where, "\"target\" must be \"@Path/To/Object\", got " + v["target"].dump());
+            fail(pointer + "/target", path, where,
+                 "\"target\" must be \"@Path/To/Object\", got " + v["target"].dump());
         auto obj = paths.find(target.substr(1));
-        if (obj == paths.end()) fail(pointer + "/target", path, where, "target \"" + target + "\" leads nowhere: no such object in this file");
+        if (obj == paths.end())
+            fail(pointer + "/target", path, where,
+                 "target \"" + target + "\" leads nowhere: no such object in this file");
         const std::string comp = v["component"].get<std::string>();
         const TypeInfo* type = Registry::instance().Find(comp);
-        if (!type) fail(pointer + "/component", path, where, "unknown component type \"" + comp + "\"");
+        if (!type)
+            fail(pointer + "/component", path, where, "unknown component type \"" + comp + "\"");
         if (std::find(obj->second.begin(), obj->second.end(), type) == obj->second.end())
-            fail(pointer + "/component", path, where, "target \"" + target + "\" has no " + comp + " component");
+            fail(pointer + "/component", path, where,
+                 "target \"" + target + "\" has no " + comp + " component");
         const std::string call = v["call"].get<std::string>();
         const OperationInfo* op = type->operation(call);
         if (!op) {
             std::string known;
             for (auto& o : type->operations) known += (known.empty() ? "" : ", ") + o.name;
-            fail(pointer + "/call", path, where, "unknown operation \"" + call + "\" of " + comp + (known.empty() ? " (it has none)" : " (operations: " + known + ")"));
+            fail(pointer + "/call", path, where,
+                 "unknown operation \"" + call + "\" of " + comp +
+                     (known.empty() ? " (it has none)" : " (operations: " + known + ")"));
         }
-        if (op->takesText && !v.contains("arg")) fail(pointer, path, where, comp + "." + call + " needs a text \"arg\"");
-        if (!op->takesText && v.contains("arg")) fail(pointer + "/arg", path, where, comp + "." + call + " takes no argument");
+        if (op->takesText && !v.contains("arg"))
+            fail(pointer, path, where, comp + "." + call + " needs a text \"arg\"");
+        if (!op->takesText && v.contains("arg"))
+            fail(pointer + "/arg", path, where, comp + "." + call + " takes no argument");
     }
 };
 
@@ -434,12 +494,17 @@ std::vector<ObjectDesc> CheckScene(const ParsedJson& pj, const TemplateLookup& t
     const json& root = pj.root;
     if (!root.is_object()) c.fail("", "", "", "a scene file is an object {\"objects\": [...]}");
     for (auto it = root.begin(); it != root.end(); ++it)
-        if (it.key() != "objects") c.fail("/" + EscapePointer(it.key()), "", "", "unknown key \"" + it.key() + "\" (a scene file has \"objects\")");
+        if (it.key() != "objects")
+            c.fail("/" + EscapePointer(it.key()), "", "",
+                   "unknown key \"" + it.key() + "\" (a scene file has \"objects\")");
     auto objs = root.find("objects");
-    if (objs == root.end() || !objs->is_array()) c.fail("", "", "", "a scene file needs \"objects\": [...]");
-    for (std::size_t i = 0; i < objs->size(); ++i) c.collect((*objs)[i], "/objects/" + std::to_string(i), "");
+    if (objs == root.end() || !objs->is_array())
+        c.fail("", "", "", "a scene file needs \"objects\": [...]");
+    for (std::size_t i = 0; i < objs->size(); ++i)
+        c.collect((*objs)[i], "/objects/" + std::to_string(i), "");
     std::vector<ObjectDesc> out;
-    for (std::size_t i = 0; i < objs->size(); ++i) out.push_back(c.object((*objs)[i], "/objects/" + std::to_string(i), ""));
+    for (std::size_t i = 0; i < objs->size(); ++i)
+        out.push_back(c.object((*objs)[i], "/objects/" + std::to_string(i), ""));
     return out;
 }
 
@@ -448,7 +513,9 @@ ObjectDesc CheckTemplate(const ParsedJson& pj, const TemplateLookup& templates) 
     const json& root = pj.root;
     if (!root.is_object()) c.fail("", "", "", "a template file is an object {\"object\": {...}}");
     for (auto it = root.begin(); it != root.end(); ++it)
-        if (it.key() != "object") c.fail("/" + EscapePointer(it.key()), "", "", "unknown key \"" + it.key() + "\" (a template file has \"object\")");
+        if (it.key() != "object")
+            c.fail("/" + EscapePointer(it.key()), "", "",
+                   "unknown key \"" + it.key() + "\" (a template file has \"object\")");
     auto obj = root.find("object");
     if (obj == root.end()) c.fail("", "", "", "a template file needs \"object\": {...}");
     c.collect(*obj, "/object", "");
@@ -511,17 +578,27 @@ struct Creator {
 
     void setValue(const FieldInfo& f, const json& v, const Template* tmpl, void* at) {
         switch (f.kind) {
-            case FieldKind::Bool: *static_cast<bool*>(at) = v.get<bool>(); break;
-            case FieldKind::Int: *static_cast<std::int32_t*>(at) = v.get<std::int32_t>(); break;
-            case FieldKind::Float: *static_cast<float*>(at) = v.get<float>(); break;
-            case FieldKind::Text: *static_cast<std::string*>(at) = v.get<std::string>(); break;
+            case FieldKind::Bool:
+                *static_cast<bool*>(at) = v.get<bool>();
+                break;
+            case FieldKind::Int:
+                *static_cast<std::int32_t*>(at) = v.get<std::int32_t>();
+                break;
+            case FieldKind::Float:
+                *static_cast<float*>(at) = v.get<float>();
+                break;
+            case FieldKind::Text:
+                *static_cast<std::string*>(at) = v.get<std::string>();
+                break;
             case FieldKind::Vec3:
                 *static_cast<Vec3*>(at) = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
                 break;
             case FieldKind::Enum: {
                 std::int32_t n = 0;
                 if (v.is_string())
-                    n = static_cast<std::int32_t>(std::find(f.enumNames.begin(), f.enumNames.end(), v.get<std::string>()) - f.enumNames.begin());
+                    n = static_cast<std::int32_t>(
+                        std::find(f.enumNames.begin(), f.enumNames.end(), v.get<std::string>()) -
+                        f.enumNames.begin());
                 else
                     n = v.get<std::int32_t>();
                 *static_cast<std::int32_t*>(at) = n;
@@ -529,8 +606,12 @@ struct Creator {
             }
             case FieldKind::Object:
             case FieldKind::Transform:
-            case FieldKind::Component: setRef(f, v, at); break;
-            case FieldKind::Template: *static_cast<Template*>(at) = tmpl ? *tmpl : Template(); break;
+            case FieldKind::Component:
+                setRef(f, v, at);
+                break;
+            case FieldKind::Template:
+                *static_cast<Template*>(at) = tmpl ? *tmpl : Template();
+                break;
             case FieldKind::Bindings: {
                 auto& calls = static_cast<Bindings*>(at)->calls;
                 Binding b;
@@ -560,7 +641,8 @@ struct Creator {
             }
             f.resize(at, fv.value.size());
             for (std::size_t i = 0; i < fv.value.size(); ++i)
-                setValue(f, fv.value[i], i < fv.templates.size() ? &fv.templates[i] : nullptr, f.element(at, i));
+                setValue(f, fv.value[i], i < fv.templates.size() ? &fv.templates[i] : nullptr,
+                         f.element(at, i));
         }
     }
 };

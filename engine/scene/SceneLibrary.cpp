@@ -38,13 +38,20 @@ public:
         if (failed_) return progress_;
         try {
             switch (stage_++) {
-                case 0: text_ = ReadFile(path_); return progress_ = 0.3f;
-                case 1: json_ = ParseJson(path_, text_); text_.clear(); return progress_ = 0.6f;
+                case 0:
+                    text_ = ReadFile(path_);
+                    return progress_ = 0.3f;
+                case 1:
+                    json_ = ParseJson(path_, text_);
+                    text_.clear();
+                    return progress_ = 0.6f;
                 case 2:
-                    roots_ = CheckScene(json_, [this](const std::string& n) { return lib_.FindTemplate(n); });
+                    roots_ = CheckScene(
+                        json_, [this](const std::string& n) { return lib_.FindTemplate(n); });
                     json_ = {};
                     return progress_ = 1.0f;
-                default: return progress_;
+                default:
+                    return progress_;
             }
         } catch (const SceneError& e) {
             failed_ = true;
@@ -73,7 +80,8 @@ private:
 };
 }  // namespace
 
-SceneLibrary::SceneLibrary(std::vector<std::string> sceneDirs, std::vector<std::string> templateDirs)
+SceneLibrary::SceneLibrary(std::vector<std::string> sceneDirs,
+                           std::vector<std::string> templateDirs)
     : sceneDirs_(std::move(sceneDirs)), templateDirs_(std::move(templateDirs)) {}
 
 SceneLibrary::~SceneLibrary() = default;
@@ -82,7 +90,9 @@ std::string SceneLibrary::ScenePath(const std::string& name) const {
     return PlainName(name) ? FirstFile(sceneDirs_, name) : std::string();
 }
 
-bool SceneLibrary::Has(const std::string& name) const { return !ScenePath(name).empty(); }
+bool SceneLibrary::Has(const std::string& name) const {
+    return !ScenePath(name).empty();
+}
 
 std::unique_ptr<SceneJob> SceneLibrary::Begin(const std::string& name) {
     return std::make_unique<FileSceneJob>(*this, ScenePath(name));

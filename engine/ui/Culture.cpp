@@ -26,6 +26,8 @@ const std::string& Culture::Current() {
     return g_culture;
 }
 
-void Culture::Set(std::string tag) { g_culture = std::move(tag); }
+void Culture::Set(std::string tag) {
+    g_culture = std::move(tag);
+}
 
 }  // namespace engine

@@ -49,7 +49,8 @@ protected:
         return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, Slurp(dir_ / "out"), Slurp(dir_ / "err")};
     }
     Result Headless(const std::string& script, const std::string& extra = "") {
-        return Run("--headless --script - --data-dir " + (dir_ / "data").string() + " " + extra, script);
+        return Run("--headless --script - --data-dir " + (dir_ / "data").string() + " " + extra,
+                   script);
     }
     fs::path dir_;
 };
@@ -66,7 +67,8 @@ TEST_F(HarnessTest, FreshDataFolderGetsEveryKeyWithItsType) {
     ASSERT_EQ(r.status, 0) << r.err;
     std::string expected;
     for (const auto& k : keys)
-        expected += "pref " + k + " = " + (k == "WheelTransform" || k == "SomObject" ? "0" : "0.0") + "\n";
+        expected +=
+            "pref " + k + " = " + (k == "WheelTransform" || k == "SomObject" ? "0" : "0.0") + "\n";
     EXPECT_EQ(r.out, expected);
 }
 
@@ -85,8 +87,11 @@ TEST_F(HarnessTest, StoredValuesPrintAsTheFloatsTheyAre) {
     EXPECT_NE(r.out.find("pref Dinheiro = 36000.0\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("pref SuspensionCar = 0.1\n"), std::string::npos);
     EXPECT_NE(r.out.find("pref Nope = null\n"), std::string::npos);
-    EXPECT_NE(r.out.find("state = {\"SuspensionRear\":0.1,\"SuspensionFront\":0.1,\"Result\":36000.0,"
-                         "\"RodasIndex\":7,"), std::string::npos) << r.out;
+    EXPECT_NE(
+        r.out.find("state = {\"SuspensionRear\":0.1,\"SuspensionFront\":0.1,\"Result\":36000.0,"
+                   "\"RodasIndex\":7,"),
+        std::string::npos)
+        << r.out;
     EXPECT_NE(r.out.find("\"Carro5Float\":1.0"), std::string::npos);
     EXPECT_NE(r.out.find("state DataGame1 = {\"SuspensionRear\":0.0,"), std::string::npos);
 }
@@ -96,13 +101,14 @@ TEST_F(HarnessTest, ScriptErrorsNameTheirLineAndExitTwo) {
         const char* script;
         const char* error;
     };
-    for (const Case& c : {Case{"frames 1\n# fine\nfly away\n", "-:3: unknown command \"fly\"\n"},
-                          Case{"frames x\n", "-:1: N must be a number, got \"x\"\n"},
-                          Case{"frames 1.5\n", "-:1: N must be a whole number, got \"1.5\"\n"},
-                          Case{"click Nobody\n", "-:1: no object named \"Nobody\"\n"},
-                          Case{"click Title\n", "-:1: \"Title\" has no Button\n"},
-                          Case{"print field Data DataGame Nope\n", "-:1: DataGame has no field \"Nope\"\n"},
-                          Case{"print text \"open\n", "-:1: unclosed quote\n"}}) {
+    for (const Case& c :
+         {Case{"frames 1\n# fine\nfly away\n", "-:3: unknown command \"fly\"\n"},
+          Case{"frames x\n", "-:1: N must be a number, got \"x\"\n"},
+          Case{"frames 1.5\n", "-:1: N must be a whole number, got \"1.5\"\n"},
+          Case{"click Nobody\n", "-:1: no object named \"Nobody\"\n"},
+          Case{"click Title\n", "-:1: \"Title\" has no Button\n"},
+          Case{"print field Data DataGame Nope\n", "-:1: DataGame has no field \"Nope\"\n"},
+          Case{"print text \"open\n", "-:1: unclosed quote\n"}}) {
         const Result r = Headless(c.script);
         EXPECT_EQ(r.status, 2) << c.script;
         EXPECT_EQ(r.err, c.error) << c.script;
@@ -111,10 +117,14 @@ TEST_F(HarnessTest, ScriptErrorsNameTheirLineAndExitTwo) {
 
 TEST_F(HarnessTest, BadSceneFileStopsTheGameWithItsPlace) {
     fs::create_directories(dir_ / "scenes");
-    std::ofstream(dir_ / "scenes" / "Start.json") << "{\"objects\": [\n {\"name\": \"A\", \"components\": [\n  {\"type\": \"LOAD\", \"fields\": {\"Speed\": 1}}]}]}";
+    std::ofstream(dir_ / "scenes" / "Start.json")
+        << "{\"objects\": [\n {\"name\": \"A\", \"components\": [\n  {\"type\": \"LOAD\", "
+           "\"fields\": {\"Speed\": 1}}]}]}";
     const Result r = Headless("frames 1\n", "--scenes " + (dir_ / "scenes").string());
     EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.err.find("Start.json:3: object \"A\", component LOAD: unknown field \"Speed\""), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("Start.json:3: object \"A\", component LOAD: unknown field \"Speed\""),
+              std::string::npos)
+        << r.err;
     EXPECT_EQ(Headless("", "--scene Nowhere").status, 2);
 }
 

@@ -14,7 +14,7 @@ public:
     int before = 0, after = 0;
     void Update() override {
         ++before;
-        items[index];  // may throw
+        items[index];             // may throw
         target->SetActive(true);  // may throw
         ++after;
     }
@@ -51,7 +51,8 @@ TEST(FailureTest, IndicesAreCheckedAsUnsigned) {
         int index;
         bool fails;
     };
-    for (Case c : {Case{0, false}, Case{2, false}, Case{3, true}, Case{-1, true}, Case{INT32_MIN, true}}) {
+    for (Case c :
+         {Case{0, false}, Case{2, false}, Case{3, true}, Case{-1, true}, Case{INT32_MIN, true}}) {
         test::TestWorld t;
         auto& f = t.world().CreateObject("F").AddComponent<Faulty>();
         f.target = t.world().CreateObject("T");

@@ -57,8 +57,8 @@ TEST_F(LifecycleTest, OneFrameRunsTheStepsInOrder) {
     engine::Destroy(cam);
     EXPECT_EQ(TakeCalls(), Strings{}) << "destroy waits for the end of the frame";
     t.world().Frame(0.005f);
-    EXPECT_EQ(TakeCalls(), (Strings{"p.Update", "r.routine", "p.OnRenderImage", "p.OnDisable",
-                                    "p.OnDestroy"}));
+    EXPECT_EQ(TakeCalls(),
+              (Strings{"p.Update", "r.routine", "p.OnRenderImage", "p.OnDisable", "p.OnDestroy"}));
 }
 
 TEST_F(LifecycleTest, InactiveObjectWakesWhenFirstActivatedAndStartsOnce) {
@@ -148,8 +148,8 @@ TEST_F(LifecycleTest, TriggerEnterIsDeliveredAfterTheStepAndOnlyToLiveReceivers)
     gone.SetActive(false);
     t.world().time().fixedDeltaTime = 0.02f;
     t.world().Frame(0.02f);
-    EXPECT_EQ(TakeCalls(), (Strings{"g.OnDisable", "a.FixedUpdate", "physics",
-                                    "a.OnTriggerEnter:B", "a.Update"}));
+    EXPECT_EQ(TakeCalls(), (Strings{"g.OnDisable", "a.FixedUpdate", "physics", "a.OnTriggerEnter:B",
+                                    "a.Update"}));
 }
 
 TEST_F(LifecycleTest, FindSeesOnlyActiveObjectsInCreationOrder) {

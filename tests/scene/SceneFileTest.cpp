@@ -67,20 +67,25 @@ TEST(SceneFileTest, EachBadFileGivesOneErrorNamingWhere) {
     };
     const Case cases[] = {
         {"syntax", "{\"objects\": [\n  {\"name\": \"A\",}\n]}",
-         "2: syntax error: syntax error while parsing object key - unexpected '}'; expected string literal"},
+         "2: syntax error: syntax error while parsing object key - unexpected '}'; expected string "
+         "literal"},
         {"not an object", "[1, 2]", "1: a scene file is an object {\"objects\": [...]}"},
-        {"unknown top key", "{\"objects\": [], \"extra\": 1}", "1: unknown key \"extra\" (a scene file has \"objects\")"},
-        {"unknown type", "{\"objects\": [\n {\"name\": \"A\", \"components\": [\n  {\"type\": \"Nope\"}]}]}",
+        {"unknown top key", "{\"objects\": [], \"extra\": 1}",
+         "1: unknown key \"extra\" (a scene file has \"objects\")"},
+        {"unknown type",
+         "{\"objects\": [\n {\"name\": \"A\", \"components\": [\n  {\"type\": \"Nope\"}]}]}",
          "3: object \"A\": unknown component type \"Nope\""},
         {"unknown field",
          "{\"objects\": [{\"name\": \"A\", \"children\": [{\"name\": \"B\", \"components\": [\n"
          "{\"type\": \"LOAD\", \"fields\": {\n\"Bogus\": 1}}]}]}]}",
          "3: object \"A/B\", component LOAD: unknown field \"Bogus\" (fields: cenaACarregar, "
-         "TempoFixoSeg, TipoDeCarregamento, barraDeCarregamento, TextoProgresso, progresso, textoOriginal)"},
+         "TempoFixoSeg, TipoDeCarregamento, barraDeCarregamento, TextoProgresso, progresso, "
+         "textoOriginal)"},
         {"wrong value type",
          "{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"LOAD\", \"fields\": {\n"
          "\"TempoFixoSeg\": \"five\"}}]}]}",
-         "2: object \"A\", component LOAD, field \"TempoFixoSeg\": expected a number, got the text \"five\""},
+         "2: object \"A\", component LOAD, field \"TempoFixoSeg\": expected a number, got the text "
+         "\"five\""},
         {"integer for an int field",
          "{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"LOAD\", \"fields\": {\n"
          "\"progresso\": 1.5}}]}]}",
@@ -88,48 +93,68 @@ TEST(SceneFileTest, EachBadFileGivesOneErrorNamingWhere) {
         {"unknown enum name",
          "{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"LOAD\", \"fields\": {\n"
          "\"TipoDeCarregamento\": \"Fast\"}}]}]}",
-         "2: object \"A\", component LOAD, field \"TipoDeCarregamento\": unknown value \"Fast\" (one of Carregamento, TempoFixo, or a number)"},
+         "2: object \"A\", component LOAD, field \"TipoDeCarregamento\": unknown value \"Fast\" "
+         "(one of Carregamento, TempoFixo, or a number)"},
         {"duplicate path", "{\"objects\": [\n{\"name\": \"A\"},\n{\"name\": \"A\"}]}",
          "3: object \"A\": duplicate object path \"A\""},
         {"reference to nowhere",
-         "{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"SpawnCar\", \"fields\": {\n"
+         "{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"SpawnCar\", \"fields\": "
+         "{\n"
          "\"PositionPrefab\": \"@Missing\"}}]}]}",
-         "2: object \"A\", component SpawnCar, field \"PositionPrefab\": reference \"@Missing\" leads nowhere: no object \"Missing\" in this file"},
+         "2: object \"A\", component SpawnCar, field \"PositionPrefab\": reference \"@Missing\" "
+         "leads nowhere: no object \"Missing\" in this file"},
         {"reference without the component",
-         "{\"objects\": [{\"name\": \"L\"}, {\"name\": \"A\", \"components\": [{\"type\": \"LOAD\", \"fields\": {\n"
+         "{\"objects\": [{\"name\": \"L\"}, {\"name\": \"A\", \"components\": [{\"type\": "
+         "\"LOAD\", \"fields\": {\n"
          "\"TextoProgresso\": \"@L\"}}]}]}",
-         "2: object \"A\", component LOAD, field \"TextoProgresso\": reference \"@L\" leads nowhere: \"L\" has no Text component"},
+         "2: object \"A\", component LOAD, field \"TextoProgresso\": reference \"@L\" leads "
+         "nowhere: \"L\" has no Text component"},
         {"missing template",
-         "{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"SpawnCar\", \"fields\": {\n"
+         "{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"SpawnCar\", \"fields\": "
+         "{\n"
          "\"Prefab\": [\"template:box\", \"template:nope\"]}}]}]}",
-         "2: object \"A\", component SpawnCar, field \"Prefab\"[1]: template \"nope\": no template file \"nope.json\""},
+         "2: object \"A\", component SpawnCar, field \"Prefab\"[1]: template \"nope\": no template "
+         "file \"nope.json\""},
         {"template climbing out",
-         "{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"SpawnCar\", \"fields\": {\n"
+         "{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"SpawnCar\", \"fields\": "
+         "{\n"
          "\"Prefab\": [\"template:../x\"]}}]}]}",
-         "2: object \"A\", component SpawnCar, field \"Prefab\"[0]: template \"../x\": no template file \"../x.json\""},
+         "2: object \"A\", component SpawnCar, field \"Prefab\"[0]: template \"../x\": no template "
+         "file \"../x.json\""},
         {"unknown operation",
-         "{\"objects\": [{\"name\": \"M\", \"components\": [{\"type\": \"Menu\"}, {\"type\": \"Button\", \"fields\": {\"onClick\": [\n"
+         "{\"objects\": [{\"name\": \"M\", \"components\": [{\"type\": \"Menu\"}, {\"type\": "
+         "\"Button\", \"fields\": {\"onClick\": [\n"
          "{\"target\": \"@M\", \"component\": \"Menu\", \"call\": \"Fly\", \"arg\": \"x\"}]}}]}]}",
-         "2: object \"M\", component Button, field \"onClick\"[0]: unknown operation \"Fly\" of Menu (operations: ChangeScene)"},
+         "2: object \"M\", component Button, field \"onClick\"[0]: unknown operation \"Fly\" of "
+         "Menu (operations: ChangeScene)"},
         {"operation missing its argument",
-         "{\"objects\": [{\"name\": \"M\", \"components\": [{\"type\": \"Menu\"}, {\"type\": \"Button\", \"fields\": {\"onClick\": [\n"
+         "{\"objects\": [{\"name\": \"M\", \"components\": [{\"type\": \"Menu\"}, {\"type\": "
+         "\"Button\", \"fields\": {\"onClick\": [\n"
          "{\"target\": \"@M\", \"component\": \"Menu\", \"call\": \"ChangeScene\"}]}}]}]}",
-         "2: object \"M\", component Button, field \"onClick\"[0]: Menu.ChangeScene needs a text \"arg\""},
+         "2: object \"M\", component Button, field \"onClick\"[0]: Menu.ChangeScene needs a text "
+         "\"arg\""},
         {"call target without the component",
-         "{\"objects\": [{\"name\": \"M\", \"components\": [{\"type\": \"Button\", \"fields\": {\"onClick\": [\n"
-         "{\"target\": \"@M\", \"component\": \"Menu\", \"call\": \"ChangeScene\", \"arg\": \"x\"}]}}]}]}",
-         "2: object \"M\", component Button, field \"onClick\"[0]: target \"@M\" has no Menu component"},
+         "{\"objects\": [{\"name\": \"M\", \"components\": [{\"type\": \"Button\", \"fields\": "
+         "{\"onClick\": [\n"
+         "{\"target\": \"@M\", \"component\": \"Menu\", \"call\": \"ChangeScene\", \"arg\": "
+         "\"x\"}]}}]}]}",
+         "2: object \"M\", component Button, field \"onClick\"[0]: target \"@M\" has no Menu "
+         "component"},
         {"unknown object key", "{\"objects\": [{\"name\": \"A\",\n \"colour\": 1}]}",
-         "2: object \"A\": unknown key \"colour\" (an object has name, tag, active, position, rotation, scale, children, components)"},
+         "2: object \"A\": unknown key \"colour\" (an object has name, tag, active, position, "
+         "rotation, scale, children, components)"},
         {"bad position", "{\"objects\": [{\"name\": \"A\",\n \"position\": [1, 2]}]}",
          "2: object \"A\", \"position\": expected [x, y, z] numbers, got an array"},
-        {"nameless object", "{\"objects\": [\n{\"tag\": \"X\"}]}", "2: an object needs a \"name\" (non-empty text)"},
+        {"nameless object", "{\"objects\": [\n{\"tag\": \"X\"}]}",
+         "2: an object needs a \"name\" (non-empty text)"},
     };
     test::TestWorld t;
-    const fs::path dir = fs::temp_directory_path() / ("slammed-scene-" + std::to_string(::getpid()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("slammed-scene-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     for (const Case& c : cases) {
-        EXPECT_EQ(ErrorOf(t, dir.string(), c.text), dir.string() + "/bad.json:" + c.error) << c.what;
+        EXPECT_EQ(ErrorOf(t, dir.string(), c.text), dir.string() + "/bad.json:" + c.error)
+            << c.what;
     }
     fs::remove_all(dir);
 }
@@ -143,7 +168,8 @@ TEST(SceneFileTest, ALaterBadSceneKeepsTheCurrentOne) {
     EXPECT_NE(t.Find("Kept"), nullptr);
     const auto log = t.Log();
     ASSERT_FALSE(log.empty());
-    EXPECT_NE(log.back().find("broken.json:3: object \"X\": unknown component type \"Nope\""), std::string::npos)
+    EXPECT_NE(log.back().find("broken.json:3: object \"X\": unknown component type \"Nope\""),
+              std::string::npos)
         << log.back();
 }
 
@@ -155,7 +181,8 @@ TEST(SceneFileTest, TemplatesInstantiateAtThePlaceGiven) {
     engine::Object& b = engine::Instantiate(box, {0, 0, 5}, engine::Quat::Euler(0, 90, 0));
     EXPECT_NE(&a, &b);
     EXPECT_EQ(a.transform().position(), (engine::Vec3{5, 0, 0}));
-    EXPECT_EQ(a.transform().rotation(), engine::Quat::Identity()) << "replaces the template's own turn";
+    EXPECT_EQ(a.transform().rotation(), engine::Quat::Identity())
+        << "replaces the template's own turn";
     EXPECT_EQ(a.children().size(), 1u);
     EXPECT_THROW(engine::Instantiate(engine::Template{}, {}, {}), engine::MissingReference);
 }

@@ -23,7 +23,9 @@ public:
     void Update() override { rec("Update"); }
     void FixedUpdate() override { rec("FixedUpdate"); }
     void OnTriggerEnter(engine::Object& other) override { rec("OnTriggerEnter:" + other.name()); }
-    void OnRenderImage(engine::RenderTexture&, engine::RenderTexture&) override { rec("OnRenderImage"); }
+    void OnRenderImage(engine::RenderTexture&, engine::RenderTexture&) override {
+        rec("OnRenderImage");
+    }
     void OnDisable() override { rec("OnDisable"); }
     void OnDestroy() override { rec("OnDestroy"); }
 

@@ -19,8 +19,12 @@
 
 namespace test {
 
-inline std::string SourceDir() { return SLAMMED_SOURCE_DIR; }
-inline std::string FixturesDir() { return SourceDir() + "/tests/fixtures"; }
+inline std::string SourceDir() {
+    return SLAMMED_SOURCE_DIR;
+}
+inline std::string FixturesDir() {
+    return SourceDir() + "/tests/fixtures";
+}
 
 class TestWorld {
 public:

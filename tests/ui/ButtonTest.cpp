@@ -47,7 +47,8 @@ TEST(ButtonTest, BoundCallsRunBeforeListenersAndAFailureStopsOnlyItself) {
     t.Frames(1);
     t.Log();
     EXPECT_TRUE(b->Click());
-    EXPECT_EQ(order, (std::vector<std::string>{"first listener", "failing listener", "last listener"}));
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"first listener", "failing listener", "last listener"}));
     const auto log = t.Log();
     ASSERT_EQ(log.size(), 2u);
     EXPECT_EQ(log[0], "Menu.ChangeScene: missing reference: bound target");
