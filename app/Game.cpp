@@ -11,6 +11,7 @@
 #include "engine/render/NullRenderer.h"
 #include "engine/scene/SceneLibrary.h"
 #include "engine/ui/Culture.h"
+#include "engine/ui/UiSystem.h"
 
 namespace app {
 namespace fs = std::filesystem;
@@ -47,8 +48,15 @@ int Game::Start() {
     library_ = std::make_unique<engine::SceneLibrary>(scenes, templates);
 
     world_ = std::make_unique<engine::World>();
+    ui_ = std::make_unique<engine::UiSystem>();
     world_->SetSceneProvider(library_.get());
-    world_->SetRenderer(engine::NullRender);
+    world_->SetInputHandler([this] {
+        ui_->Layout(*world_, width_, height_);
+        ui_->Pointer(*world_, pending_.pointer);
+        ui_->Keys(world_->input(), pending_.text, clipboard_);
+        pending_ = {};
+    });
+    world_->SetRenderer(render ? render : engine::NullRender);
     world_->AddEndOfFrameHook([this] {
         if (!prefs_->Commit())
             std::fprintf(stderr, "slammed: saving progress failed, will retry: %s\n",
@@ -66,8 +74,22 @@ void Game::Frame() {
     world_->Frame(options_.dt);
 }
 
+void Game::Frame(float dt) { world_->Frame(dt); }
+
+void Game::QueueEvents(const engine::PlatformEvents& events, const std::string& clipboard) {
+    pending_.pointer.insert(pending_.pointer.end(), events.pointer.begin(), events.pointer.end());
+    pending_.text += events.text;
+    clipboard_ = clipboard;
+}
+
+void Game::SetViewport(int width, int height) {
+    width_ = width;
+    height_ = height;
+}
+
 void Game::Stop() {
     world_.reset();
+    ui_.reset();
     library_.reset();
     if (prefs_) {
         prefs_->Commit();
@@ -88,5 +110,7 @@ engine::World& Game::world() {
 engine::PreferenceStore& Game::prefs() {
     return *prefs_;
 }
+
+engine::UiSystem& Game::ui() { return *ui_; }
 
 }  // namespace app

@@ -13,6 +13,9 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/Registry.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/ui/Text.h"
 
 namespace app {
@@ -82,15 +85,25 @@ PrintJson PrefValue(engine::PreferenceStore& prefs, const std::string& key) {
     return nullptr;
 }
 
-// An object to click: an active one of that name with a button, else any of that name.
-engine::Object* FindClickTarget(engine::World& world, const std::string& name) {
+// The object a gesture is for: an active one of that name carrying T, else any of that name.
+template <class T>
+engine::Object* FindTarget(engine::World& world, const std::string& name) {
     engine::Object* any = nullptr;
     for (auto& o : world.objects()) {
         if (o->destroyed() || o->name() != name) continue;
-        if (o->activeInHierarchy() && o->GetComponent<engine::Button>()) return o.get();
+        if (o->activeInHierarchy() && o->GetComponent<T>()) return o.get();
         if (!any) any = o.get();
     }
     return any;
+}
+
+template <class T>
+T& Target(engine::World& world, const std::string& name, const char* type) {
+    engine::Object* o = FindTarget<T>(world, name);
+    if (!o) throw ScriptError{"no object named \"" + name + "\""};
+    T* c = o->GetComponent<T>();
+    if (!c) throw ScriptError{"\"" + name + "\" has no " + type};
+    return *c;
 }
 
 }  // namespace
@@ -131,16 +144,35 @@ int Harness::Run(std::istream& script, const std::string& name) {
                 if (!runFrames(std::llround(s / game_.options().dt))) return 0;
             } else if (cmd == "click") {
                 Need(w, 2, "click NAME");
-                engine::Object* o = FindClickTarget(world, w[1]);
-                if (!o) throw ScriptError{"no object named \"" + w[1] + "\""};
-                auto* button = o->GetComponent<engine::Button>();
-                if (!button) throw ScriptError{"\"" + w[1] + "\" has no Button"};
-                world.QueueClick([ref = engine::Ref<engine::Button>(button), n = w[1]] {
+                auto ref = engine::Ref<engine::Button>(Target<engine::Button>(world, w[1], "Button"));
+                world.QueueClick([ref, n = w[1]] {
                     engine::Button* b = ref.get();
                     if (!b || !b->Click())
-                        engine::Log("click on \"" + n +
-                                    "\" did not reach a button: inactive or not interactable");
+                        engine::Log("click on \"" + n + "\" did not reach a button: inactive or not interactable");
                 });
+            } else if (cmd == "slider") {
+                Need(w, 3, "slider NAME VALUE");
+                auto ref = engine::Ref<engine::Slider>(Target<engine::Slider>(world, w[1], "Slider"));
+                const float v = static_cast<float>(Number(w[2], "VALUE"));
+                world.QueueClick([ref, v, n = w[1]] {
+                    engine::Slider* s = ref.get();
+                    if (!s || !engine::UiSystem::SetSlider(*s, v))
+                        engine::Log("slider \"" + n + "\" did not move: inactive or disabled");
+                });
+            } else if (cmd == "type") {
+                if (w.size() < 3) throw ScriptError{"usage: type NAME TEXT"};
+                auto ref = engine::Ref<engine::InputField>(Target<engine::InputField>(world, w[1], "InputField"));
+                std::string text = w[2];
+                for (std::size_t i = 3; i < w.size(); ++i) text += " " + w[i];
+                world.QueueClick([ref, text, n = w[1]] {
+                    engine::InputField* f = ref.get();
+                    if (!f || !engine::UiSystem::Type(*f, text))
+                        engine::Log("typing into \"" + n + "\" did nothing: inactive or disabled");
+                });
+            } else if (cmd == "screenshot") {
+                Need(w, 2, "screenshot FILE.png");
+                std::string error = "this build cannot render";
+                if (!game_.screenshot || !game_.screenshot(w[1], &error)) throw ScriptError{"screenshot: " + error};
             } else if (cmd == "press") {
                 Need(w, 2, "press KEY");
                 world.input().HoldFor(w[1], 1);
@@ -157,8 +189,6 @@ int Harness::Run(std::istream& script, const std::string& name) {
                 if (int rc = game_.Restart(); rc != 0) return rc;
             } else if (cmd == "quit") {
                 return 0;
-            } else if (cmd == "slider" || cmd == "type" || cmd == "screenshot") {
-                out_ << cmd << ": not available yet" << std::endl;
             } else if (cmd == "print") {
                 if (w.size() < 2)
                     throw ScriptError{

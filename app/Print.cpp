@@ -29,6 +29,14 @@ PrintJson Element(const engine::FieldInfo& f, void* at) {
             return *static_cast<float*>(at);
         case FieldKind::Text:
             return *static_cast<std::string*>(at);
+        case FieldKind::Vec2: {
+            const auto& v = *static_cast<engine::Vec2*>(at);
+            return PrintJson::array({v.x, v.y});
+        }
+        case FieldKind::Color: {
+            const auto& v = *static_cast<engine::Vec4*>(at);
+            return PrintJson::array({v.x, v.y, v.z, v.w});
+        }
         case FieldKind::Vec3: {
             const auto& v = *static_cast<engine::Vec3*>(at);
             return PrintJson::array({v.x, v.y, v.z});

@@ -5,7 +5,11 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config
-  libsdl2-dev
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
+  libepoxy-dev libegl1-mesa-dev libgl1-mesa-dri
+  libstb-dev
+  libkissfft-dev
+  fonts-dejavu-core
   libsqlite3-dev
   nlohmann-json3-dev
   libcli11-dev

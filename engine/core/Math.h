@@ -5,6 +5,11 @@
 
 namespace engine {
 
+struct Vec2 {
+    float x = 0, y = 0;
+    bool operator==(const Vec2&) const = default;
+};
+
 struct Vec3 {
     float x = 0, y = 0, z = 0;
 

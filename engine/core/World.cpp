@@ -279,6 +279,7 @@ void World::Frame(float unscaledDelta) {
 
     // 1. Input
     input_.BeginFrame();
+    if (inputHandler_) inputHandler_();
     std::vector<std::function<void()>> clicks = std::move(clicks_);
     clicks_.clear();
     for (auto& click : clicks) click();

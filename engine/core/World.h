@@ -83,6 +83,8 @@ public:
     double realStart() const { return realStart_; }
     InputState& input() { return input_; }
     void QueueClick(std::function<void()> click) { clicks_.push_back(std::move(click)); }
+    // Runs in the input step, after key state: where pointer events reach the UI.
+    void SetInputHandler(std::function<void()> handler) { inputHandler_ = std::move(handler); }
     void QueueTriggerEnter(Object& receiver, Object& other);
     void SetPhysicsStep(std::function<void(float)> step) { physicsStep_ = std::move(step); }
     void SetRenderer(std::function<void(World&)> render) { render_ = std::move(render); }
@@ -155,6 +157,7 @@ private:
     bool needsCompact_ = false;
     std::vector<RoutineEntry> routines_;
     std::vector<std::function<void()>> clicks_;
+    std::function<void()> inputHandler_;
     struct TriggerEvent {
         Handle receiver, other;
     };

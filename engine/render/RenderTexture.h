@@ -1,16 +1,39 @@
 #pragma once
 // An image a camera renders into; post-render components read one and fill another.
+// The GL objects (an RGBA8 colour texture, a depth buffer when asked) are made on first use,
+// so one can be created, and sized, without a GL context (the no-window render step does).
 namespace engine {
 
 class RenderTexture {
 public:
-    RenderTexture(int width, int height) : width_(width), height_(height) {}
-    virtual ~RenderTexture() = default;
+    RenderTexture(int width, int height, bool depth = false)
+        : width_(width), height_(height), depth_(depth) {}
+    virtual ~RenderTexture();
+    RenderTexture(const RenderTexture&) = delete;
+    RenderTexture& operator=(const RenderTexture&) = delete;
+
     int width() const { return width_; }
     int height() const { return height_; }
+    bool hasDepth() const { return depth_; }
+    // Drops the GL objects when the size changes; they are made again on next use.
+    void Resize(int width, int height);
+
+    // GL names; need a current context.
+    unsigned colorTexture();
+    unsigned framebuffer();
+    void Release();  // frees the GL objects now
+
+    // Set by whatever draws into it; the post chain uses it to see whether a component
+    // filled its destination (one that did not passes its source on unchanged).
+    bool written() const { return written_; }
+    void setWritten(bool w) { written_ = w; }
 
 private:
+    void create();
     int width_, height_;
+    bool depth_;
+    bool written_ = false;
+    unsigned texture_ = 0, fbo_ = 0, depthBuffer_ = 0;
 };
 
 }  // namespace engine

@@ -1,29 +1,53 @@
 #include "engine/scene/EngineTypes.h"
 
-#include "engine/render/Camera.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/render/RenderTypes.h"
 #include "engine/scene/Registry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Rect.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 
 namespace engine {
 
 void RegisterEngineTypes() {
     Registry& r = Registry::instance();
-    TypeBuilder<Text>(r.Add<Text>("Text")).field("text", &Text::text);
+    TypeBuilder<Rect>(r.Add<Rect>("Rect"))
+        .field("anchor", &Rect::anchor)
+        .field("pivot", &Rect::pivot)
+        .field("position", &Rect::position)
+        .field("size", &Rect::size);
+    TypeBuilder<Canvas>(r.Add<Canvas>("Canvas"))
+        .field("referenceWidth", &Canvas::referenceWidth)
+        .field("referenceHeight", &Canvas::referenceHeight);
+    TypeBuilder<Text>(r.Add<Text>("Text"))
+        .field("text", &Text::text)
+        .field("fontSize", &Text::fontSize)
+        .field("color", &Text::color)
+        .enumField("alignment", &Text::alignment, {"Left", "Center", "Right"});
     TypeBuilder<Button>(r.Add<Button>("Button"))
         .field("interactable", &Button::interactable)
-        .field("onClick", &Button::onClick);
+        .field("onClick", &Button::onClick)
+        .field("normalColor", &Button::normalColor)
+        .field("highlightedColor", &Button::highlightedColor)
+        .field("pressedColor", &Button::pressedColor)
+        .field("disabledColor", &Button::disabledColor);
     TypeBuilder<Image>(r.Add<Image>("Image"))
+        .field("color", &Image::color)
         .enumField("type", &Image::type, {"Simple", "Sliced", "Tiled", "Filled"})
         .enumField("fillMethod", &Image::fillMethod,
                    {"Horizontal", "Vertical", "Radial90", "Radial180", "Radial360"})
         .field("fillOrigin", &Image::fillOrigin)
         .field("fillAmount", &Image::fillAmount);
-    TypeBuilder<Camera>(r.Add<Camera>("Camera"))
-        .field("fieldOfView", &Camera::fieldOfView)
-        .field("nearClipPlane", &Camera::nearClipPlane)
-        .field("farClipPlane", &Camera::farClipPlane);
+    r.Add<Slider>("Slider");
+    TypeBuilder<InputField>(r.Add<InputField>("InputField"))
+        .field("text", &InputField::text)
+        .field("placeholder", &InputField::placeholder)
+        .field("characterLimit", &InputField::characterLimit);
+    RegisterRenderTypes();
+    r.Add<AudioSource>("AudioSource");
 }
 
 }  // namespace engine

@@ -23,6 +23,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/TypeNames.h"
+#include "engine/render/Vec4.h"
 #include "engine/scene/Bindings.h"
 #include "engine/scene/Template.h"
 
@@ -34,7 +35,9 @@ enum class FieldKind {
     Float,
     Text,
     Enum,
+    Vec2,
     Vec3,
+    Color,
     Object,
     Transform,
     Component,
@@ -92,8 +95,16 @@ struct FieldTraits<std::string> {
     static constexpr FieldKind kind = FieldKind::Text;
 };
 template <>
+struct FieldTraits<Vec2> {
+    static constexpr FieldKind kind = FieldKind::Vec2;
+};
+template <>
 struct FieldTraits<Vec3> {
     static constexpr FieldKind kind = FieldKind::Vec3;
+};
+template <>
+struct FieldTraits<Vec4> {
+    static constexpr FieldKind kind = FieldKind::Color;
 };
 template <>
 struct FieldTraits<Ref<Object>> {

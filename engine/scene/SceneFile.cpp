@@ -395,8 +395,17 @@ struct Checker {
             case FieldKind::Text:
                 if (!v.is_string()) bad("text");
                 break;
+            case FieldKind::Vec2:
+                if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
+                    bad("[x, y] numbers");
+                break;
             case FieldKind::Vec3:
                 vec3(v, pointer, path, where);
+                break;
+            case FieldKind::Color:
+                if (!v.is_array() || (v.size() != 3 && v.size() != 4) ||
+                    !std::all_of(v.begin(), v.end(), [](auto& e) { return e.is_number(); }))
+                    bad("a colour [r, g, b] or [r, g, b, a], 0 to 1");
                 break;
             case FieldKind::Enum: {
                 std::string names;
@@ -590,8 +599,13 @@ struct Creator {
             case FieldKind::Text:
                 *static_cast<std::string*>(at) = v.get<std::string>();
                 break;
+            case FieldKind::Vec2: *static_cast<Vec2*>(at) = {v[0].get<float>(), v[1].get<float>()}; break;
             case FieldKind::Vec3:
                 *static_cast<Vec3*>(at) = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+                break;
+            case FieldKind::Color:
+                *static_cast<Vec4*>(at) = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(),
+                                           v.size() == 4 ? v[3].get<float>() : 1.0f};
                 break;
             case FieldKind::Enum: {
                 std::int32_t n = 0;

@@ -13,4 +13,11 @@ bool Button::Click() {
     return true;
 }
 
+Button::State Button::state() const {
+    if (!interactable || !enabled()) return State::Disabled;
+    if (pressed_ && hovered_) return State::Pressed;
+    if (hovered_) return State::Highlighted;
+    return State::Normal;
+}
+
 }  // namespace engine

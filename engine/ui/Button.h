@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/render/Vec4.h"
 #include "engine/scene/Bindings.h"
 
 namespace engine {
@@ -14,6 +15,14 @@ class Button : public Component {
 public:
     bool interactable = true;
     Bindings onClick;
+    // Tints of the Image on the same object, by state.
+    Vec4 normalColor{1, 1, 1, 1};
+    Vec4 highlightedColor{0.9f, 0.9f, 0.9f, 1};
+    Vec4 pressedColor{0.7f, 0.7f, 0.7f, 1};
+    Vec4 disabledColor{0.6f, 0.6f, 0.6f, 0.5f};
+
+    enum class State { Normal, Highlighted, Pressed, Disabled };
+    State state() const;
 
     // Listeners are kept for the life of the button; there is no removal.
     void AddListener(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
@@ -21,7 +30,10 @@ public:
     bool Click();
 
 private:
+    friend class UiSystem;
     std::vector<std::function<void()>> listeners_;
+    bool hovered_ = false;
+    bool pressed_ = false;
 };
 
 }  // namespace engine

@@ -40,9 +40,9 @@ protected:
     void TearDown() override { fs::remove_all(dir_); }
 
     // Runs the game with `args`, the script on standard input.
-    Result Run(const std::string& args, const std::string& script) {
+    Result Run(const std::string& args, const std::string& script, const std::string& env = "") {
         std::ofstream(dir_ / "script.txt") << script;
-        const std::string cmd = std::string(SLAMMED_BINARY) + " " + args + " < " +
+        const std::string cmd = env + std::string(SLAMMED_BINARY) + " " + args + " < " +
                                 (dir_ / "script.txt").string() + " > " + (dir_ / "out").string() +
                                 " 2> " + (dir_ / "err").string();
         const int rc = std::system(cmd.c_str());
@@ -157,12 +157,16 @@ TEST_F(HarnessTest, MenuButtonsAndRestartFromDisk) {
               "pref Carro1 = 0.0\n");
 }
 
-TEST_F(HarnessTest, WindowlessRunsNeedTheHeadlessFlag) {
-    const Result r = Run("--data-dir " + (dir_ / "data").string(), "");
-    EXPECT_EQ(r.status, 1);
+TEST_F(HarnessTest, WithoutADisplayTheWindowedGameSaysSo) {
+    // As on a server: no X or Wayland server, and no driver asked for. Frames are capped so a
+    // machine that does have a display ends the run anyway.
+    const std::string data = " --data-dir " + (dir_ / "data").string();
+    const Result r = Run("--frames 30" + data, "", "env -u SDL_VIDEODRIVER -u DISPLAY -u WAYLAND_DISPLAY ");
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find("no display found"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("--headless"), std::string::npos);
-    EXPECT_EQ(Run("--headless --frames 3 --data-dir " + (dir_ / "data").string(), "").status, 0);
-    EXPECT_EQ(Run("--headless --dt 0 --data-dir " + (dir_ / "data").string(), "").status, 2);
+    EXPECT_EQ(Run("--headless --frames 3" + data, "").status, 0);
+    EXPECT_EQ(Run("--headless --dt 0" + data, "").status, 2);
 }
 
 }  // namespace

@@ -1,0 +1,3 @@
+#version 300 es
+// Depth only.
+void main() {}

@@ -1,0 +1,22 @@
+#version 300 es
+// A vertical gradient by view direction: horizon to top above, horizon to bottom below.
+#ifdef GL_ES
+precision highp float;
+#endif
+
+in vec2 v_Ndc;
+uniform mat4 u_InvViewProj;  // rotation only: directions, not positions
+uniform vec4 _TopColor;
+uniform vec4 _HorizonColor;
+uniform vec4 _BottomColor;
+uniform float _Exponent;  // how fast the top colour takes over above the horizon
+out vec4 fragColor;
+
+void main() {
+    vec4 p = u_InvViewProj * vec4(v_Ndc, 1.0, 1.0);
+    vec3 dir = normalize(p.xyz / p.w);
+    float e = max(_Exponent, 0.01);
+    vec3 c = dir.y >= 0.0 ? mix(_HorizonColor.rgb, _TopColor.rgb, pow(dir.y, e))
+                          : mix(_HorizonColor.rgb, _BottomColor.rgb, pow(-dir.y, 0.5));
+    fragColor = vec4(c, 1.0);
+}

@@ -1,0 +1,92 @@
+#version 300 es
+// Blinn-Phong: one directional light (with an optional shadow map), up to four point
+// lights, and a sky/ground ambient. SHADOWS_HARD / SHADOWS_SOFT are set by the renderer.
+#ifdef GL_ES
+precision highp float;
+precision highp sampler2DShadow;
+#endif
+
+in vec3 v_WorldPos;
+in vec3 v_Normal;
+in vec2 v_UV;
+
+uniform vec4 _Color;
+uniform sampler2D _MainTex;
+uniform float _Glossiness;  // 0 rough .. 1 mirror-like highlight
+uniform float _Specular;    // highlight strength
+#ifdef _EMISSION
+uniform vec4 _EmissionColor;
+#endif
+
+uniform vec3 u_CameraPos;
+uniform vec3 u_LightDir;  // towards the light
+uniform vec4 u_LightColor;
+uniform int u_PointLightCount;
+uniform vec4 u_PointLightPos[4];  // xyz, w = range
+uniform vec4 u_PointLightColor[4];
+uniform vec4 u_AmbientSky;
+uniform vec4 u_AmbientGround;
+
+#if defined(SHADOWS_HARD) || defined(SHADOWS_SOFT)
+uniform sampler2DShadow u_ShadowMap;
+uniform mat4 u_ShadowMatrix;
+uniform vec4 u_ShadowParams;  // strength, texel size (uv), normal offset (m), depth bias
+
+float Shadow(vec3 n) {
+    vec4 p = u_ShadowMatrix * vec4(v_WorldPos + n * u_ShadowParams.z, 1.0);
+    vec3 c = p.xyz / p.w;
+    if (c.x < 0.0 || c.x > 1.0 || c.y < 0.0 || c.y > 1.0 || c.z > 1.0) return 1.0;
+    c.z -= u_ShadowParams.w;
+#ifdef SHADOWS_SOFT
+    float sum = 0.0;
+    for (int y = -1; y <= 1; ++y)
+        for (int x = -1; x <= 1; ++x)
+            sum += texture(u_ShadowMap, vec3(c.xy + vec2(x, y) * u_ShadowParams.y, c.z));
+    float lit = sum / 9.0;
+#else
+    float lit = texture(u_ShadowMap, c);
+#endif
+    return mix(1.0 - u_ShadowParams.x, 1.0, lit);
+}
+#endif
+
+out vec4 fragColor;
+
+vec3 Light(vec3 n, vec3 v, vec3 l, vec3 color, float shininess, vec3 albedo) {
+    float ndl = max(dot(n, l), 0.0);
+    vec3 h = normalize(l + v);
+    float highlight = ndl > 0.0 ? pow(max(dot(n, h), 0.0), shininess) * _Specular : 0.0;
+    return color * (albedo * ndl + vec3(highlight));
+}
+
+void main() {
+    vec4 base = texture(_MainTex, v_UV) * _Color;
+    vec3 n = normalize(v_Normal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 v = normalize(u_CameraPos - v_WorldPos);
+    float shininess = exp2(1.0 + 10.0 * clamp(_Glossiness, 0.0, 1.0));
+
+    vec3 ambient = mix(u_AmbientGround.rgb, u_AmbientSky.rgb, n.y * 0.5 + 0.5);
+    vec3 color = base.rgb * ambient;
+
+    float shadow = 1.0;
+#if defined(SHADOWS_HARD) || defined(SHADOWS_SOFT)
+    shadow = Shadow(n);
+#endif
+    color += shadow * Light(n, v, u_LightDir, u_LightColor.rgb, shininess, base.rgb);
+
+    for (int i = 0; i < 4; ++i) {
+        if (i >= u_PointLightCount) break;
+        vec3 d = u_PointLightPos[i].xyz - v_WorldPos;
+        float dist = length(d);
+        float range = max(u_PointLightPos[i].w, 0.001);
+        float fade = clamp(1.0 - dist / range, 0.0, 1.0);
+        fade *= fade;
+        color += fade * Light(n, v, d / max(dist, 0.0001), u_PointLightColor[i].rgb, shininess,
+                              base.rgb);
+    }
+#ifdef _EMISSION
+    color += _EmissionColor.rgb;
+#endif
+    fragColor = vec4(color, base.a);
+}

@@ -1,0 +1,13 @@
+#version 300 es
+#ifdef GL_ES
+precision mediump float;
+#endif
+
+in vec2 v_UV;
+uniform vec4 _Color;
+uniform sampler2D _MainTex;
+out vec4 fragColor;
+
+void main() {
+    fragColor = texture(_MainTex, v_UV) * _Color;
+}

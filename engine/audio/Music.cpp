@@ -1,0 +1,64 @@
+#include "engine/audio/Music.h"
+
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+Mix_Music* g_music = nullptr;
+float g_volume = 1;
+
+int MixVolume(float v) {
+    return static_cast<int>(std::lround(v * MIX_MAX_VOLUME));
+}
+
+}  // namespace
+
+bool Music::Play(const std::string& name, bool loop) {
+    Stop();
+    if (!AudioDevice::IsOpen()) return false;
+    const std::string path = AudioLibrary::PathOf(name);
+    if (path.empty()) return false;
+    g_music = Mix_LoadMUS(path.c_str());
+    if (!g_music) {
+        Log("audio: cannot decode music " + name + " (" + path + "): " + Mix_GetError());
+        return false;
+    }
+    Mix_VolumeMusic(MixVolume(g_volume));
+    // SDL_mixer counts plays, not repeats: 1 is once, -1 forever.
+    if (Mix_PlayMusic(g_music, loop ? -1 : 1) < 0) {
+        Log("audio: cannot play music " + name + ": " + Mix_GetError());
+        Stop();
+        return false;
+    }
+    return true;
+}
+
+void Music::Stop() {
+    if (!g_music) return;
+    Mix_HaltMusic();
+    Mix_FreeMusic(g_music);
+    g_music = nullptr;
+}
+
+void Music::SetVolume(float volume) {
+    g_volume = volume > 0 ? std::min(volume, 1.0f) : 0.0f;  // NaN gives 0
+    if (AudioDevice::IsOpen()) Mix_VolumeMusic(MixVolume(g_volume));
+}
+
+float Music::volume() {
+    return g_volume;
+}
+
+bool Music::IsPlaying() {
+    return g_music && Mix_PlayingMusic();
+}
+
+}  // namespace engine

@@ -1,0 +1,23 @@
+#pragma once
+// The music track: one at a time, streamed from the sound folders (AudioLibrary::SetDirs) by
+// SDL_mixer rather than decoded whole like a clip. It mixes with the sources, so the spectrum
+// hears it too. Main thread only.
+#include <string>
+
+namespace engine {
+
+class Music {
+public:
+    // Plays NAME.wav, NAME.ogg or NAME.mp3 from its start, replacing the current track. False
+    // (and the old track stopped) when there is no such file, it does not decode, or no device
+    // is open.
+    static bool Play(const std::string& name, bool loop);
+    // Stops and frees the current track.
+    static void Stop();
+    // 0 to 1, clamped; kept for later tracks and across device reopens.
+    static void SetVolume(float volume);
+    static float volume();
+    static bool IsPlaying();
+};
+
+}  // namespace engine

@@ -1,0 +1,61 @@
+#pragma once
+// Triangle meshes with positions, normals and UVs, and the procedural primitives the scenes
+// use. Submeshes are index ranges, each drawn with its own material. GPU buffers are made on
+// the first draw. Outward faces wind counter-clockwise about their normal.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+struct Vertex {
+    float px, py, pz;
+    float nx, ny, nz;
+    float u, v;
+};
+
+class Mesh {
+public:
+    struct Submesh {
+        std::uint32_t first = 0, count = 0;  // in indices
+    };
+
+    Mesh() = default;
+    ~Mesh();
+    Mesh(const Mesh&) = delete;
+    Mesh& operator=(const Mesh&) = delete;
+
+    std::vector<Vertex> vertices;
+    std::vector<std::uint32_t> indices;
+    std::vector<Submesh> submeshes;  // empty: one submesh of every index
+
+    int submeshCount() const { return submeshes.empty() ? 1 : int(submeshes.size()); }
+    Submesh submesh(int i) const;
+    Vec3 boundsMin() const;
+    Vec3 boundsMax() const;
+    // Call after changing vertices or indices of a mesh already drawn.
+    void MarkDirty() { dirty_ = true; }
+
+    // Centred on the origin. `size` is the full extent.
+    static std::shared_ptr<Mesh> Box(Vec3 size);
+    static std::shared_ptr<Mesh> RoundedBox(Vec3 size, float radius, int segments);
+    // Axis along Y.
+    static std::shared_ptr<Mesh> Cylinder(float radius, float height, int segments);
+    static std::shared_ptr<Mesh> Sphere(float radius, int segments);
+    // In the XZ plane, facing +Y.
+    static std::shared_ptr<Mesh> Plane(float width, float depth);
+    // Axis along X (a car's axle): submesh 0 the tyre, submesh 1 the rim.
+    static std::shared_ptr<Mesh> Wheel(float radius, float width, float rimRadius, int segments);
+
+    // GL: binds the vertex array, uploading first when needed; needs a current context.
+    void Bind();
+
+private:
+    unsigned vao_ = 0, vbo_ = 0, ibo_ = 0;
+    bool dirty_ = true;
+};
+
+}  // namespace engine

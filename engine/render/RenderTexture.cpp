@@ -1,0 +1,72 @@
+#include "engine/render/RenderTexture.h"
+
+#include <epoxy/gl.h>
+
+#include <stdexcept>
+#include <string>
+
+namespace engine {
+
+RenderTexture::~RenderTexture() {
+    Release();
+}
+
+void RenderTexture::Resize(int width, int height) {
+    if (width == width_ && height == height_) return;
+    Release();
+    width_ = width;
+    height_ = height;
+}
+
+void RenderTexture::Release() {
+    // No GL call when nothing was made: the no-window renderer makes these without a context.
+    if (fbo_) glDeleteFramebuffers(1, &fbo_);
+    if (texture_) glDeleteTextures(1, &texture_);
+    if (depthBuffer_) glDeleteRenderbuffers(1, &depthBuffer_);
+    fbo_ = texture_ = depthBuffer_ = 0;
+}
+
+unsigned RenderTexture::colorTexture() {
+    if (!texture_) create();
+    return texture_;
+}
+
+unsigned RenderTexture::framebuffer() {
+    if (!fbo_) create();
+    return fbo_;
+}
+
+void RenderTexture::create() {
+    if (width_ <= 0 || height_ <= 0)
+        throw std::runtime_error("render texture of size " + std::to_string(width_) + "x" +
+                                 std::to_string(height_));
+    GLint oldFbo = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &oldFbo);
+    glGenTextures(1, &texture_);
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenFramebuffers(1, &fbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture_, 0);
+    if (depth_) {
+        glGenRenderbuffers(1, &depthBuffer_);
+        glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width_, height_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                                  depthBuffer_);
+    }
+    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    glBindFramebuffer(GL_FRAMEBUFFER, oldFbo);
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+        Release();
+        throw std::runtime_error("render texture framebuffer incomplete (status " +
+                                 std::to_string(status) + ")");
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,17 @@
+#include "engine/render/RenderTypes.h"
+
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/Registry.h"
+
+namespace engine {
+
+void RegisterRenderTypes() {
+    Registry& r = Registry::instance();
+    r.Add<Camera>("Camera");
+    r.Add<Light>("Light");
+    r.Add<MeshRenderer>("MeshRenderer");
+}
+
+}  // namespace engine

@@ -1,0 +1,5 @@
+#pragma once
+namespace engine {
+// Adds Camera, Light and MeshRenderer, with their fields, to the registry.
+void RegisterRenderTypes();
+}  // namespace engine

@@ -1,0 +1,643 @@
+#include "engine/render/Renderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <glm/glm.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <set>
+#include <stdexcept>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Quality.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Shader.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+namespace {
+
+glm::vec3 G(Vec3 v) {
+    return {v.x, v.y, v.z};
+}
+glm::quat G(Quat q) {
+    return {q.w, q.x, q.y, q.z};
+}
+
+glm::mat4 ModelMatrix(const Transform& t) {
+    return glm::translate(glm::mat4(1), G(t.position())) * glm::mat4_cast(G(t.rotation())) *
+           glm::scale(glm::mat4(1), G(t.lossyScale()));
+}
+
+// World to eye space for something at `pos` looking along its +Z: the engine's frame looks
+// down +Z, GL's eye space down -Z, hence the flip.
+glm::mat4 ViewMatrix(glm::vec3 pos, glm::quat rot) {
+    const glm::mat4 camToWorld = glm::translate(glm::mat4(1), pos) * glm::mat4_cast(rot);
+    return glm::scale(glm::mat4(1), glm::vec3(1, 1, -1)) * glm::inverse(camToWorld);
+}
+
+// Meshes wind counter-clockwise about their outward normals; whether that is
+// counter-clockwise on screen depends on the handedness of the whole transform.
+void SetFrontFace(const glm::mat4& viewProj) {
+    glFrontFace(glm::determinant(glm::mat3(viewProj)) < 0 ? GL_CCW : GL_CW);
+}
+
+struct Item {
+    MeshRenderer* renderer;
+    Mesh* mesh;
+    int submesh;
+    Material* material;
+    ShaderProgram* program;
+    glm::mat4 model;
+    glm::mat3 normal;
+    bool cast;
+};
+
+struct UIVertex {
+    float x, y, u, v, r, g, b, a;
+};
+
+struct Batch {
+    Texture* texture;
+    int first, count;
+};
+
+}  // namespace
+
+struct Renderer::Impl {
+    RenderTexture frame{1, 1};
+    RenderTexture scene{1, 1, true};
+    RenderTexture post{1, 1};
+    // Multisampled target, resolved into `scene`.
+    GLuint msaaFbo = 0, msaaColor = 0, msaaDepth = 0;
+    int msaaW = 0, msaaH = 0, msaaSamples = 0;
+    // Shadow map.
+    GLuint shadowFbo = 0, shadowTex = 0;
+    int shadowSize = 0;
+    // 2D.
+    std::vector<UIVertex> quads;
+    std::vector<Batch> batches;
+    GLuint uiVao = 0, uiVbo = 0;
+    std::unique_ptr<Texture> white;
+    // Fallbacks and errors.
+    Material errorMaterial{"Unlit"};
+    std::shared_ptr<Material> blit;
+    std::set<std::string> logged;
+    int passStamp = 0;
+    int maxSamples = 0;
+    bool ready = false;
+
+    void LogOnce(const std::string& line) {
+        if (logged.insert(line).second) Log("renderer: " + line);
+    }
+    void EnsureMsaa(int w, int h, int samples);
+    void EnsureShadowMap(int size);
+    void Release();
+};
+
+void Renderer::Impl::EnsureMsaa(int w, int h, int samples) {
+    if (msaaFbo && w == msaaW && h == msaaH && samples == msaaSamples) return;
+    if (!msaaFbo) {
+        glGenFramebuffers(1, &msaaFbo);
+        glGenRenderbuffers(1, &msaaColor);
+        glGenRenderbuffers(1, &msaaDepth);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, msaaColor);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+    glBindRenderbuffer(GL_RENDERBUFFER, msaaDepth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaaDepth);
+    msaaW = w;
+    msaaH = h;
+    msaaSamples = samples;
+}
+
+void Renderer::Impl::EnsureShadowMap(int size) {
+    if (shadowFbo && size == shadowSize) return;
+    if (!shadowFbo) {
+        glGenFramebuffers(1, &shadowFbo);
+        glGenTextures(1, &shadowTex);
+    }
+    glBindTexture(GL_TEXTURE_2D, shadowTex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    shadowSize = size;
+}
+
+void Renderer::Impl::Release() {
+    if (msaaFbo) glDeleteFramebuffers(1, &msaaFbo);
+    if (msaaColor) glDeleteRenderbuffers(1, &msaaColor);
+    if (msaaDepth) glDeleteRenderbuffers(1, &msaaDepth);
+    if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
+    if (shadowTex) glDeleteTextures(1, &shadowTex);
+    if (uiVao) glDeleteVertexArrays(1, &uiVao);
+    if (uiVbo) glDeleteBuffers(1, &uiVbo);
+    msaaFbo = msaaColor = msaaDepth = shadowFbo = shadowTex = uiVao = uiVbo = 0;
+    frame.Release();
+    scene.Release();
+    post.Release();
+    white.reset();
+}
+
+Renderer::Renderer() : impl_(std::make_unique<Impl>()) {
+    impl_->errorMaterial.SetColor("_Color", {1, 0, 1, 1});
+}
+
+Renderer::~Renderer() {
+    if (impl_->ready) {
+        impl_->Release();
+        Graphics::ReleaseShared();
+        Shaders::Clear();
+    }
+}
+
+bool Renderer::Init(std::string* error) {
+    auto fail = [&](const std::string& e) {
+        if (error) *error = e;
+        return false;
+    };
+    const GLubyte* version = glGetString(GL_VERSION);
+    if (!version) return fail("no current GL context");
+    const int v = epoxy_gl_version();
+    if (epoxy_is_desktop_gl() ? v < 33 : v < 30)
+        return fail(std::string("needs GL ES 3.0 or GL 3.3, have ") +
+                    reinterpret_cast<const char*>(version));
+    for (const char* s :
+         {"Standard", "Unlit", "Sky", "Hidden/Blit", "Hidden/ShadowCaster", "Hidden/UI"})
+        if (!Shaders::Exists(s)) return fail(std::string("shader ") + s + " not found");
+    try {
+        // Build the fixed programs now, so a broken install shows at start-up.
+        Shaders::Get("Hidden/ShadowCaster", {});
+        Shaders::Get("Hidden/UI", {});
+        Shaders::Get("Hidden/Blit", {});
+        if (!skyMaterial) skyMaterial = Materials::Find("Sky");
+        impl_->blit = Materials::Find("Hidden/Blit");
+        if (!impl_->blit) impl_->blit = std::make_shared<Material>("Hidden/Blit");
+    } catch (const std::exception& e) {
+        return fail(e.what());
+    }
+    glGetIntegerv(GL_MAX_SAMPLES, &impl_->maxSamples);
+    impl_->white = std::make_unique<Texture>(1, 1);
+    const std::uint8_t px[4] = {255, 255, 255, 255};
+    impl_->white->SetPixels(px, 4);
+    impl_->white->mipmaps = false;
+    impl_->ready = true;
+    return true;
+}
+
+void Renderer::Render(World& world, int width, int height) {
+    Impl& m = *impl_;
+    if (!m.ready || width <= 0 || height <= 0) return;
+    Graphics::ResetDrawCalls();
+    width_ = width;
+    height_ = height;
+    m.frame.Resize(width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, m.frame.framebuffer());
+    glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+
+    const QualityLevel quality = QualitySettings::current();
+
+    // What is in the world this frame.
+    std::vector<Camera*> cameras;
+    std::vector<MeshRenderer*> renderers;
+    Light* sun = nullptr;
+    Light* shadowSun = nullptr;
+    std::vector<Light*> points;
+    for (const auto& o : world.objects()) {
+        if (o->destroyed() || !o->activeInHierarchy()) continue;
+        for (const auto& c : o->components()) {
+            if (!c->enabled()) continue;
+            if (auto* cam = dynamic_cast<Camera*>(c.get()))
+                cameras.push_back(cam);
+            else if (auto* r = dynamic_cast<MeshRenderer*>(c.get()))
+                renderers.push_back(r);
+            else if (auto* l = dynamic_cast<Light*>(c.get())) {
+                if (l->type == LightType::Point) {
+                    if (points.size() < 4) points.push_back(l);
+                } else {
+                    if (!sun) sun = l;
+                    if (!shadowSun && l->shadows != LightShadows::None) shadowSun = l;
+                }
+            }
+        }
+    }
+    if (shadowSun) sun = shadowSun;  // the shadowed sun is the one that lights
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](Camera* a, Camera* b) { return a->depth < b->depth; });
+
+    // The light's shadow setting picks hard or soft; the quality can lower it or turn it off.
+    ShadowQuality shadows = ShadowQuality::None;
+    if (shadowSun && quality.shadows != ShadowQuality::None)
+        shadows =
+            (shadowSun->shadows == LightShadows::Soft && quality.shadows == ShadowQuality::Soft)
+                ? ShadowQuality::Soft
+                : ShadowQuality::Hard;
+    const char* shadowKeyword = shadows == ShadowQuality::Soft   ? "SHADOWS_SOFT"
+                                : shadows == ShadowQuality::Hard ? "SHADOWS_HARD"
+                                                                 : nullptr;
+
+    // Draw items, sorted so that programs and materials change as rarely as possible.
+    std::vector<Item> items;
+    glm::vec3 sceneMin(1e30f), sceneMax(-1e30f);
+    for (MeshRenderer* r : renderers) {
+        std::shared_ptr<Mesh> mesh;
+        try {
+            mesh = r->currentMesh();
+        } catch (const std::exception& e) {
+            m.LogOnce(e.what());
+        }
+        if (!mesh || mesh->indices.empty()) continue;
+        const glm::mat4 model = ModelMatrix(r->transform());
+        const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
+        const Vec3 lo = mesh->boundsMin(), hi = mesh->boundsMax();
+        for (int k = 0; k < 8; ++k) {
+            const glm::vec3 p(k & 1 ? hi.x : lo.x, k & 2 ? hi.y : lo.y, k & 4 ? hi.z : lo.z);
+            const glm::vec3 w = glm::vec3(model * glm::vec4(p, 1));
+            if (r->castShadows) {
+                sceneMin = glm::min(sceneMin, w);
+                sceneMax = glm::max(sceneMax, w);
+            }
+        }
+        for (int s = 0; s < mesh->submeshCount(); ++s) {
+            Material* mat = nullptr;
+            try {
+                mat = r->materialFor(s);
+            } catch (const std::exception& e) {
+                m.LogOnce(e.what());
+            }
+            if (!mat) mat = &m.errorMaterial;
+            std::vector<std::string> extra;
+            if (shadowKeyword && r->receiveShadows) extra.push_back(shadowKeyword);
+            ShaderProgram* prog = nullptr;
+            for (Material* candidate : {mat, &m.errorMaterial}) {
+                try {
+                    std::vector<std::string> kw(candidate->keywords().begin(),
+                                                candidate->keywords().end());
+                    kw.insert(kw.end(), extra.begin(), extra.end());
+                    prog = &Shaders::Get(candidate->shader(), kw);
+                    mat = candidate;
+                    break;
+                } catch (const std::exception& e) {
+                    m.LogOnce(e.what());
+                }
+            }
+            if (!prog) continue;
+            items.push_back({r, mesh.get(), s, mat, prog, model, normal, r->castShadows});
+        }
+        // Keep the mesh alive for the frame: the renderer holds it (primitive or custom).
+    }
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        if (a.material->renderQueue() != b.material->renderQueue())
+            return a.material->renderQueue() < b.material->renderQueue();
+        if (a.program != b.program) return a.program < b.program;
+        return a.material < b.material;
+    });
+
+    const float aspectOut = float(width) / float(height);
+    const int sw = std::max(1, int(std::lround(width * quality.renderScale)));
+    const int sh = std::max(1, int(std::lround(height * quality.renderScale)));
+    const int samples = std::min(quality.antiAliasing, m.maxSamples);
+
+    for (Camera* cam : cameras) {
+        const glm::vec3 camPos = G(cam->transform().position());
+        const glm::quat camRot = G(cam->transform().rotation());
+        const glm::mat4 view = ViewMatrix(camPos, camRot);
+        const float nearP = std::max(cam->nearClipPlane, 0.001f);
+        const float farP = std::max(cam->farClipPlane, nearP * 2);
+        const glm::mat4 proj =
+            glm::perspective(glm::radians(cam->fieldOfView), aspectOut, nearP, farP);
+        const glm::mat4 viewProj = proj * view;
+
+        // Shadow map over the part of the view that shadows reach.
+        glm::mat4 shadowMatrix(1);
+        float texelWorld = 0;
+        if (shadowKeyword) {
+            m.EnsureShadowMap(quality.shadowResolution);
+            const glm::vec3 dir =
+                glm::normalize(G(shadowSun->transform().rotation()) * glm::vec3(0, 0, 1));
+            const float sliceFar = std::min(farP, quality.shadowDistance);
+            const glm::mat4 slice =
+                glm::perspective(glm::radians(cam->fieldOfView), aspectOut, nearP, sliceFar);
+            const glm::mat4 inv = glm::inverse(slice * view);
+            glm::vec3 corners[8], centre(0);
+            for (int k = 0; k < 8; ++k) {
+                glm::vec4 c = inv * glm::vec4(k & 1 ? 1 : -1, k & 2 ? 1 : -1, k & 4 ? 1 : -1, 1);
+                corners[k] = glm::vec3(c) / c.w;
+                centre += corners[k] / 8.0f;
+            }
+            float radius = 0;
+            for (const glm::vec3& c : corners) radius = std::max(radius, glm::length(c - centre));
+            radius = std::ceil(radius);
+            // Casters behind the slice (towards the light) still throw shadows into it.
+            float behind = radius;
+            if (sceneMin.x <= sceneMax.x)
+                for (int k = 0; k < 8; ++k) {
+                    const glm::vec3 p(k & 1 ? sceneMax.x : sceneMin.x,
+                                      k & 2 ? sceneMax.y : sceneMin.y,
+                                      k & 4 ? sceneMax.z : sceneMin.z);
+                    behind = std::max(behind, glm::dot(p - centre, -dir));
+                }
+            const glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+            glm::mat4 lightView = glm::lookAt(centre - dir * (behind + 1.0f), centre, up);
+            // Snap the centre to whole texels so shadow edges do not crawl as the camera moves.
+            texelWorld = 2 * radius / float(quality.shadowResolution);
+            glm::vec4 origin = lightView * glm::vec4(0, 0, 0, 1);
+            const glm::vec2 snapped = glm::round(glm::vec2(origin) / texelWorld) * texelWorld;
+            lightView =
+                glm::translate(glm::mat4(1), glm::vec3(snapped - glm::vec2(origin), 0)) * lightView;
+            const glm::mat4 lightProj =
+                glm::ortho(-radius, radius, -radius, radius, 0.0f, behind + 1.0f + radius);
+            const glm::mat4 lightVP = lightProj * lightView;
+            const glm::mat4 bias = glm::translate(glm::mat4(1), glm::vec3(0.5f)) *
+                                   glm::scale(glm::mat4(1), glm::vec3(0.5f));
+            shadowMatrix = bias * lightVP;
+
+            glBindFramebuffer(GL_FRAMEBUFFER, m.shadowFbo);
+            glViewport(0, 0, m.shadowSize, m.shadowSize);
+            glEnable(GL_DEPTH_TEST);
+            glDepthFunc(GL_LESS);
+            glDepthMask(GL_TRUE);
+            glDisable(GL_BLEND);
+            glClear(GL_DEPTH_BUFFER_BIT);
+            // Back faces into the map: lit faces then never shadow themselves.
+            glEnable(GL_CULL_FACE);
+            glCullFace(GL_FRONT);
+            SetFrontFace(lightVP);
+            glEnable(GL_POLYGON_OFFSET_FILL);
+            glPolygonOffset(1.5f, 2.0f);
+            ShaderProgram& caster = Shaders::Get("Hidden/ShadowCaster", {});
+            glUseProgram(caster.id());
+            glUniformMatrix4fv(caster.Uniform("u_MatrixVP"), 1, GL_FALSE, glm::value_ptr(lightVP));
+            const int modelLoc = caster.Uniform("u_ObjectToWorld");
+            for (const Item& it : items) {
+                if (!it.cast) continue;
+                it.mesh->Bind();
+                const Mesh::Submesh sub = it.mesh->submesh(it.submesh);
+                glUniformMatrix4fv(modelLoc, 1, GL_FALSE, glm::value_ptr(it.model));
+                glDrawElements(GL_TRIANGLES, GLsizei(sub.count), GL_UNSIGNED_INT,
+                               (void*)(std::uintptr_t(sub.first) * sizeof(std::uint32_t)));
+                Graphics::CountDrawCall();
+            }
+            glDisable(GL_POLYGON_OFFSET_FILL);
+            glCullFace(GL_BACK);
+            glBindTexture(GL_TEXTURE_2D, m.shadowTex);
+            const GLint filter = shadows == ShadowQuality::Soft ? GL_LINEAR : GL_NEAREST;
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        }
+
+        // The scene target: multisampled when asked, resolved into `scene`.
+        m.scene.Resize(sw, sh);
+        m.post.Resize(sw, sh);
+        GLuint target = m.scene.framebuffer();
+        if (samples > 1) {
+            m.EnsureMsaa(sw, sh, samples);
+            target = m.msaaFbo;
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, target);
+        glViewport(0, 0, sw, sh);
+        glDepthMask(GL_TRUE);
+        if (cam->clearFlags == CameraClear::DepthOnly) {
+            // Start from what the earlier cameras drew.
+            glDisable(GL_DEPTH_TEST);
+            glDisable(GL_CULL_FACE);
+            m.blit->SetTexture("_MainTex", &m.frame);
+            Graphics::UseMaterial(*m.blit);
+            Graphics::DrawFullScreen();
+            glClear(GL_DEPTH_BUFFER_BIT);
+        } else {
+            const Vec3 bg = cam->backgroundColor;
+            glClearColor(bg.x, bg.y, bg.z, 1);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        }
+
+        // Opaque pass.
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDisable(GL_BLEND);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        SetFrontFace(viewProj);
+        const int stamp = ++m.passStamp;
+        const glm::vec3 lightDir =
+            sun ? -glm::normalize(G(sun->transform().rotation()) * glm::vec3(0, 0, 1))
+                : glm::vec3(0, 1, 0);
+        const glm::vec3 lightColor = sun ? G(sun->color) * sun->intensity : glm::vec3(0);
+        const Material* lastMaterial = nullptr;
+        ShaderProgram* lastProgram = nullptr;
+        for (const Item& it : items) {
+            if (it.program != lastProgram || it.material != lastMaterial) {
+                std::vector<std::string> extra;
+                if (shadowKeyword && it.renderer->receiveShadows) extra.push_back(shadowKeyword);
+                Graphics::UseMaterial(*it.material, extra);
+                lastProgram = it.program;
+                lastMaterial = it.material;
+                ShaderProgram& p = *it.program;
+                if (p.frameStamp != stamp) {
+                    p.frameStamp = stamp;
+                    glUniformMatrix4fv(p.Uniform("u_MatrixVP"), 1, GL_FALSE,
+                                       glm::value_ptr(viewProj));
+                    glUniform3fv(p.Uniform("u_CameraPos"), 1, glm::value_ptr(camPos));
+                    glUniform3fv(p.Uniform("u_LightDir"), 1, glm::value_ptr(lightDir));
+                    glUniform4f(p.Uniform("u_LightColor"), lightColor.x, lightColor.y, lightColor.z,
+                                1);
+                    glUniform4f(p.Uniform("u_AmbientSky"), ambientSky.x, ambientSky.y, ambientSky.z,
+                                1);
+                    glUniform4f(p.Uniform("u_AmbientGround"), ambientGround.x, ambientGround.y,
+                                ambientGround.z, 1);
+                    glm::vec4 pos[4]{}, col[4]{};
+                    for (std::size_t i = 0; i < points.size(); ++i) {
+                        pos[i] = glm::vec4(G(points[i]->transform().position()), points[i]->range);
+                        col[i] = glm::vec4(G(points[i]->color) * points[i]->intensity, 1);
+                    }
+                    glUniform1i(p.Uniform("u_PointLightCount"), int(points.size()));
+                    glUniform4fv(p.Uniform("u_PointLightPos"), 4, glm::value_ptr(pos[0]));
+                    glUniform4fv(p.Uniform("u_PointLightColor"), 4, glm::value_ptr(col[0]));
+                }
+                // Sampler units are per program and material textures may have moved the
+                // binding, so the shadow map is bound with every material change.
+                if (const int loc = p.Uniform("u_ShadowMap"); loc >= 0) {
+                    const int unit = p.SamplerUnit("u_ShadowMap");
+                    glActiveTexture(GL_TEXTURE0 + unit);
+                    glBindTexture(GL_TEXTURE_2D, m.shadowTex);
+                    glActiveTexture(GL_TEXTURE0);
+                    glUniform1i(loc, unit);
+                    glUniformMatrix4fv(p.Uniform("u_ShadowMatrix"), 1, GL_FALSE,
+                                       glm::value_ptr(shadowMatrix));
+                    glUniform4f(p.Uniform("u_ShadowParams"), shadowSun->shadowStrength,
+                                1.0f / float(m.shadowSize), texelWorld * 1.5f, 0.0005f);
+                }
+            }
+            it.mesh->Bind();
+            const Mesh::Submesh sub = it.mesh->submesh(it.submesh);
+            glUniformMatrix4fv(it.program->Uniform("u_ObjectToWorld"), 1, GL_FALSE,
+                               glm::value_ptr(it.model));
+            glUniformMatrix3fv(it.program->Uniform("u_NormalMatrix"), 1, GL_FALSE,
+                               glm::value_ptr(it.normal));
+            glDrawElements(GL_TRIANGLES, GLsizei(sub.count), GL_UNSIGNED_INT,
+                           (void*)(std::uintptr_t(sub.first) * sizeof(std::uint32_t)));
+            Graphics::CountDrawCall();
+        }
+
+        // The sky where nothing was drawn.
+        if (cam->clearFlags == CameraClear::Skybox && skyMaterial) {
+            try {
+                glDepthMask(GL_FALSE);
+                glDisable(GL_CULL_FACE);
+                ShaderProgram& p = Graphics::UseMaterial(*skyMaterial);
+                const glm::mat4 rotOnly = proj * glm::mat4(glm::mat3(view));
+                glUniformMatrix4fv(p.Uniform("u_InvViewProj"), 1, GL_FALSE,
+                                   glm::value_ptr(glm::inverse(rotOnly)));
+                Graphics::DrawFullScreen();
+                glDepthMask(GL_TRUE);
+            } catch (const std::exception& e) {
+                m.LogOnce(e.what());
+            }
+        }
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+
+        if (samples > 1) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, m.msaaFbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m.scene.framebuffer());
+            glBlitFramebuffer(0, 0, sw, sh, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        }
+
+        // Post-render chain: a component that fills its destination hands that on as the
+        // next source; one that leaves it untouched passes its source through.
+        RenderTexture* src = &m.scene;
+        RenderTexture* dst = &m.post;
+        for (const auto& c : cam->object().components()) {
+            if (c.get() == cam || !c->isActiveAndEnabled()) continue;
+            dst->setWritten(false);
+            try {
+                World::Guard(c.get(), "OnRenderImage", [&] { c->OnRenderImage(*src, *dst); });
+            } catch (const std::exception& e) {
+                m.LogOnce(std::string(c->typeName()) + ".OnRenderImage: " + e.what());
+            }
+            if (dst->written()) std::swap(src, dst);
+        }
+        Graphics::Blit(*src, m.frame);
+    }
+
+    Flush2D();
+    drawCalls_ = Graphics::drawCallCount();
+}
+
+void Renderer::DrawQuad2D(float x, float y, float w, float h, const float color[4], Texture* tex,
+                          const float uv[4]) {
+    Impl& m = *impl_;
+    const float u0 = uv ? uv[0] : 0, v0 = uv ? uv[1] : 0, u1 = uv ? uv[2] : 1, v1 = uv ? uv[3] : 1;
+    const float r = color[0], g = color[1], b = color[2], a = color[3];
+    const int first = int(m.quads.size());
+    m.quads.insert(m.quads.end(), {{x, y, u0, v0, r, g, b, a},
+                                   {x + w, y, u1, v0, r, g, b, a},
+                                   {x + w, y + h, u1, v1, r, g, b, a},
+                                   {x, y, u0, v0, r, g, b, a},
+                                   {x + w, y + h, u1, v1, r, g, b, a},
+                                   {x, y + h, u0, v1, r, g, b, a}});
+    // Consecutive quads of one texture share a draw call.
+    if (!m.batches.empty() && m.batches.back().texture == tex)
+        m.batches.back().count += 6;
+    else
+        m.batches.push_back({tex, first, 6});
+}
+
+void Renderer::Flush2D() {
+    Impl& m = *impl_;
+    if (!m.ready || width_ <= 0) return;
+    if (!m.quads.empty()) {
+        glBindFramebuffer(GL_FRAMEBUFFER, m.frame.framebuffer());
+        glViewport(0, 0, width_, height_);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        if (!m.uiVao) {
+            glGenVertexArrays(1, &m.uiVao);
+            glGenBuffers(1, &m.uiVbo);
+            glBindVertexArray(m.uiVao);
+            glBindBuffer(GL_ARRAY_BUFFER, m.uiVbo);
+            const auto stride = GLsizei(sizeof(UIVertex));
+            glEnableVertexAttribArray(0);
+            glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(UIVertex, x));
+            glEnableVertexAttribArray(2);
+            glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(UIVertex, u));
+            glEnableVertexAttribArray(3);
+            glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(UIVertex, r));
+        }
+        glBindVertexArray(m.uiVao);
+        glBindBuffer(GL_ARRAY_BUFFER, m.uiVbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m.quads.size() * sizeof(UIVertex)), m.quads.data(),
+                     GL_STREAM_DRAW);
+        ShaderProgram& p = Shaders::Get("Hidden/UI", {});
+        glUseProgram(p.id());
+        glUniform2f(p.Uniform("u_ScreenSize"), float(width_), float(height_));
+        glUniform1i(p.Uniform("u_Texture"), 0);
+        glActiveTexture(GL_TEXTURE0);
+        for (const Batch& b : m.batches) {
+            glBindTexture(GL_TEXTURE_2D, (b.texture ? b.texture : m.white.get())->glTexture());
+            glDrawArrays(GL_TRIANGLES, b.first, b.count);
+            Graphics::CountDrawCall();
+        }
+        glDisable(GL_BLEND);
+        m.quads.clear();
+        m.batches.clear();
+        drawCalls_ = Graphics::drawCallCount();
+    }
+    // The finished frame to the output.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m.frame.framebuffer());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, outputFbo_);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, outputFbo_);
+}
+
+bool Renderer::ReadPixels(std::vector<std::uint8_t>& rgba, int& w, int& h) {
+    Impl& m = *impl_;
+    if (!m.ready || width_ <= 0) return false;
+    w = width_;
+    h = height_;
+    rgba.resize(std::size_t(w) * h * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m.frame.framebuffer());
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, outputFbo_);
+    // GL rows start at the bottom.
+    const std::size_t row = std::size_t(w) * 4;
+    std::vector<std::uint8_t> tmp(row);
+    for (int y = 0; y < h / 2; ++y) {
+        std::uint8_t* a = rgba.data() + y * row;
+        std::uint8_t* b = rgba.data() + (h - 1 - y) * row;
+        std::copy(a, a + row, tmp.data());
+        std::copy(b, b + row, a);
+        std::copy(tmp.data(), tmp.data() + row, b);
+    }
+    return true;
+}
+
+}  // namespace engine

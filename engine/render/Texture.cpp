@@ -1,0 +1,112 @@
+#include "engine/render/Texture.h"
+
+#include <epoxy/gl.h>
+#include <stb_image.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+namespace engine {
+namespace {
+
+std::string SizeText(int w, int h) {
+    return std::to_string(w) + "x" + std::to_string(h);
+}
+
+}  // namespace
+
+Texture::Texture(int width, int height, TextureFormat format)
+    : width_(width), height_(height), format_(format) {
+    if (width <= 0 || height <= 0 || width > kMaxSize || height > kMaxSize)
+        throw std::invalid_argument("texture size " + SizeText(width, height) + " outside 1.." +
+                                    std::to_string(kMaxSize));
+    pixels_.assign(std::size_t(width) * height * bytesPerPixel(), 0);
+}
+
+Texture::~Texture() {
+    if (texture_) glDeleteTextures(1, &texture_);
+}
+
+int Texture::bytesPerPixel() const {
+    switch (format_) {
+        case TextureFormat::RGBA8:
+            return 4;
+        case TextureFormat::RGB8:
+            return 3;
+        case TextureFormat::R8:
+            return 1;
+    }
+    return 4;
+}
+
+void Texture::SetPixels(const std::uint8_t* data, std::size_t size) {
+    if (size != pixels_.size())
+        throw std::invalid_argument("texture " + SizeText(width_, height_) + " needs " +
+                                    std::to_string(pixels_.size()) + " bytes, got " +
+                                    std::to_string(size));
+    std::memcpy(pixels_.data(), data, size);
+    dirty_ = true;
+}
+
+std::shared_ptr<Texture> Texture::FromImage(const std::uint8_t* bytes, std::size_t size,
+                                            const std::string& label) {
+    if (size > std::size_t(INT32_MAX)) throw std::runtime_error(label + ": file too large");
+    int w = 0, h = 0, comp = 0;
+    // The header alone first: an absurd size is refused before anything is allocated.
+    if (!stbi_info_from_memory(bytes, int(size), &w, &h, &comp))
+        throw std::runtime_error(label + ": not a PNG or JPEG image (" + stbi_failure_reason() +
+                                 ")");
+    if (w <= 0 || h <= 0 || w > kMaxSize || h > kMaxSize)
+        throw std::runtime_error(label + ": image " + SizeText(w, h) + " exceeds the " +
+                                 SizeText(kMaxSize, kMaxSize) + " limit");
+    stbi_uc* data = stbi_load_from_memory(bytes, int(size), &w, &h, &comp, 4);
+    if (!data) throw std::runtime_error(label + ": cannot decode (" + stbi_failure_reason() + ")");
+    auto tex = std::make_shared<Texture>(w, h, TextureFormat::RGBA8);
+    tex->SetPixels(data, std::size_t(w) * h * 4);
+    stbi_image_free(data);
+    return tex;
+}
+
+std::shared_ptr<Texture> Texture::FromFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error(path + ": cannot open");
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                          std::istreambuf_iterator<char>());
+    return FromImage(bytes.data(), bytes.size(), path);
+}
+
+unsigned Texture::glTexture() {
+    if (!texture_) {
+        glGenTextures(1, &texture_);
+        dirty_ = true;
+    }
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    if (dirty_) {
+        static const GLenum kInternal[] = {GL_RGBA8, GL_RGB8, GL_R8};
+        static const GLenum kFormat[] = {GL_RGBA, GL_RGB, GL_RED};
+        const int f = int(format_);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, kInternal[f], width_, height_, 0, kFormat[f],
+                     GL_UNSIGNED_BYTE, pixels_.data());
+        dirty_ = false;
+        mipsMade_ = false;
+    }
+    if (mipmaps && !mipsMade_) {
+        glGenerateMipmap(GL_TEXTURE_2D);
+        mipsMade_ = true;
+    }
+    // Cheap enough to set on every bind, and keeps the public fields simple to change.
+    const bool point = filterMode == FilterMode::Point;
+    glTexParameteri(
+        GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+        point ? GL_NEAREST : (mipsMade_ && mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, point ? GL_NEAREST : GL_LINEAR);
+    const GLint wrap = wrapMode == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    return texture_;
+}
+
+}  // namespace engine

@@ -1,0 +1,421 @@
+#include <epoxy/gl.h>
+#include <gtest/gtest.h>
+#include <stb_image_write.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Quality.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Shader.h"
+#include "engine/render/Texture.h"
+#include "tests/render/GLContext.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kW = 128, kH = 96;
+
+struct Pixel {
+    int r, g, b;
+};
+
+// One exact quality level, so pixel checks do not depend on the shipped presets.
+void UseTestQuality(ShadowQuality shadows) {
+    QualitySettings::LoadFromJson(R"({"levels": [{"name": "Test", "renderScale": 1,
+        "shadowResolution": 1024, "shadows": "Soft", "antiAliasing": 0}]})",
+                                  "test quality");
+    QualitySettings::SetShadows(shadows);
+}
+
+class Inverter : public Component {
+public:
+    void OnRenderImage(RenderTexture& src, RenderTexture& dst) override {
+        Graphics::Blit(src, dst, *Materials::Find("Hidden/Invert"));
+    }
+};
+
+class Bystander : public Component {};  // does not override OnRenderImage
+
+class RenderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        if (!test::EnsureGLContext(&error)) GTEST_SKIP() << error;
+        const std::string assets = std::string(SLAMMED_SOURCE_DIR) + "/assets";
+        Shaders::SetSearchPaths({assets + "/shaders"});
+        Materials::SetSearchPaths({assets + "/resources"});
+        UseTestQuality(ShadowQuality::Soft);
+        renderer = std::make_unique<Renderer>();
+        ASSERT_TRUE(renderer->Init(&error)) << error;
+        world = std::make_unique<World>();
+    }
+    void TearDown() override {
+        world.reset();
+        renderer.reset();
+    }
+
+    void NewWorld() {
+        world.reset();  // one world at a time
+        world = std::make_unique<World>();
+    }
+    Camera& AddCamera(Vec3 pos, Vec3 euler, CameraClear clear = CameraClear::SolidColor) {
+        Object& o = world->CreateObject("Camera");
+        o.transform().setPosition(pos);
+        o.transform().setLocalEulerAngles(euler);
+        Camera& c = o.AddComponent<Camera>();
+        c.clearFlags = clear;
+        c.backgroundColor = {0, 0, 1};
+        return c;
+    }
+    Light& AddSun(Vec3 euler, LightShadows shadows = LightShadows::None) {
+        Object& o = world->CreateObject("Sun");
+        o.transform().setLocalEulerAngles(euler);
+        Light& l = o.AddComponent<Light>();
+        l.shadows = shadows;
+        return l;
+    }
+    MeshRenderer& AddMesh(const std::string& mesh, Vec3 pos, Vec3 size, Vec4 color) {
+        Object& o = world->CreateObject(mesh);
+        o.transform().setPosition(pos);
+        MeshRenderer& r = o.AddComponent<MeshRenderer>();
+        r.mesh = mesh;
+        r.size = size;
+        r.material().SetColor("_Color", color);
+        return r;
+    }
+    // A camera 5 m in front of the origin looking at it, lit from behind the camera.
+    void FrontScene() {
+        AddCamera({0, 0, -5}, {0, 0, 0});
+        AddSun({20, 10, 0});
+    }
+    std::vector<std::uint8_t> Frame() {
+        renderer->Render(*world, kW, kH);
+        std::vector<std::uint8_t> px;
+        int w = 0, h = 0;
+        EXPECT_TRUE(renderer->ReadPixels(px, w, h));
+        EXPECT_EQ(w, kW);
+        EXPECT_EQ(h, kH);
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+        return px;
+    }
+    static Pixel At(const std::vector<std::uint8_t>& px, int x, int y) {
+        const std::uint8_t* p = &px[(std::size_t(y) * kW + x) * 4];
+        return {p[0], p[1], p[2]};
+    }
+    static bool IsRed(Pixel p) { return p.r > 100 && p.r > 3 * p.g && p.r > 3 * p.b; }
+
+    std::unique_ptr<Renderer> renderer;
+    std::unique_ptr<World> world;
+};
+
+TEST_F(RenderTest, LitBoxInFrontOfCameraOverBackground) {
+    FrontScene();
+    AddMesh("box", {0, 0, 0}, {1, 1, 1}, {1, 0, 0, 1});
+    const auto px = Frame();
+    EXPECT_TRUE(IsRed(At(px, kW / 2, kH / 2)));
+    for (auto [x, y] : {std::pair{1, 1}, {kW - 2, 1}, {1, kH - 2}, {kW - 2, kH - 2}}) {
+        const Pixel p = At(px, x, y);
+        EXPECT_TRUE(p.r == 0 && p.g == 0 && p.b == 255) << x << "," << y;
+    }
+    const int calls = renderer->drawCalls();
+    AddMesh("box", {2, 0, 3}, {1, 1, 1}, {0, 1, 0, 1});
+    Frame();
+    EXPECT_EQ(renderer->drawCalls(), calls + 1) << "one draw call per renderer";
+}
+
+// Where a box lands on screen: catches a mirrored view or rows read bottom first.
+TEST_F(RenderTest, ImageIsOrientedLikeTheWorld) {
+    struct Case {
+        Vec3 pos;
+        int x, y;    // where it must show
+        int ox, oy;  // the mirrored place, which must stay background
+    };
+    for (const Case& c : {Case{{1.5f, 0, 0}, kW * 3 / 4, kH / 2, kW / 4, kH / 2},
+                          Case{{0, 1.1f, 0}, kW / 2, kH / 4, kW / 2, kH * 3 / 4}}) {
+        NewWorld();
+        FrontScene();
+        AddMesh("box", c.pos, {0.8f, 0.8f, 0.8f}, {1, 0, 0, 1});
+        const auto px = Frame();
+        const Pixel p = At(px, c.x, c.y);
+        EXPECT_TRUE(IsRed(p)) << c.pos.x << "," << c.pos.y << ": " << p.r << " " << p.g << " "
+                              << p.b;
+        EXPECT_EQ(At(px, c.ox, c.oy).b, 255) << c.pos.x << "," << c.pos.y;
+    }
+}
+
+TEST_F(RenderTest, SkyGradientFillsEmptyPixels) {
+    AddCamera({0, 1, 0}, {0, 0, 0}, CameraClear::Skybox);
+    const auto px = Frame();
+    const Pixel top = At(px, kW / 2, 0), bottom = At(px, kW / 2, kH - 1);
+    EXPECT_GT(top.b, top.r) << "blue sky above";
+    EXPECT_NE(top.b, bottom.b);
+    EXPECT_GT(At(px, kW / 2, kH / 2 - 2).r, top.r) << "a pale horizon";
+}
+
+TEST_F(RenderTest, EveryShippedQualityLevelRenders) {
+    QualitySettings::Load(std::string(SLAMMED_SOURCE_DIR) + "/assets/resources/quality.json");
+    FrontScene();
+    AddSun({60, 0, 0}, LightShadows::Soft);
+    AddMesh("box", {0, 0, 0}, {1, 1, 1}, {1, 0, 0, 1});
+    for (int i = 0; i < int(QualitySettings::Names().size()); ++i) {
+        QualitySettings::SetQualityLevel(i);
+        const auto px = Frame();
+        EXPECT_TRUE(IsRed(At(px, kW / 2, kH / 2))) << QualitySettings::Names()[i];
+    }
+}
+
+TEST_F(RenderTest, PostRenderChainInvertsTheImage) {
+    FrontScene();
+    AddMesh("box", {0, 0, 0}, {1, 1, 1}, {1, 0, 0, 1});
+    const auto plain = Frame();
+    Object& cam = *world->FindObject("Camera");
+    Inverter& inv = cam.AddComponent<Inverter>();
+    cam.AddComponent<Bystander>();  // leaves its destination alone: must not blank the image
+    const auto inverted = Frame();
+    for (std::size_t i = 0; i < plain.size(); i += 4)
+        for (int c = 0; c < 3; ++c)
+            ASSERT_NEAR(inverted[i + c], 255 - plain[i + c], 1) << "byte " << i + c;
+    // Two in a row read each other's output: back to the plain image.
+    cam.AddComponent<Inverter>();
+    EXPECT_EQ(Frame(), plain);
+    inv.setEnabled(false);
+    EXPECT_EQ(Frame(), inverted);
+}
+
+TEST_F(RenderTest, KeywordSelectsShaderVariant) {
+    FrontScene();
+    MeshRenderer& box = AddMesh("box", {0, 0, 0}, {1, 1, 1}, {1, 0, 0, 1});
+    box.material().SetColor("_EmissionColor", {0, 1, 0, 1});
+    EXPECT_TRUE(IsRed(At(Frame(), kW / 2, kH / 2))) << "emission off without its keyword";
+    box.material().EnableKeyword("_EMISSION");
+    EXPECT_GT(At(Frame(), kW / 2, kH / 2).g, 200);
+    // The variant is cached by its keyword set, whatever the order.
+    EXPECT_EQ(&Shaders::Get("Standard", {"_EMISSION", "SHADOWS_HARD"}),
+              &Shaders::Get("Standard", {"SHADOWS_HARD", "_EMISSION"}));
+}
+
+// Sun from above and behind, a box over a plane: its shadow falls on the ground at +Z.
+TEST_F(RenderTest, ShadowsDarkenTheGroundOnlyWhenOn) {
+    struct Case {
+        LightShadows light;
+        ShadowQuality quality;
+        bool shadowed;
+    };
+    for (const Case& c : {Case{LightShadows::Hard, ShadowQuality::Hard, true},
+                          Case{LightShadows::Soft, ShadowQuality::Soft, true},
+                          Case{LightShadows::Hard, ShadowQuality::None, false},
+                          Case{LightShadows::None, ShadowQuality::Soft, false}}) {
+        NewWorld();
+        UseTestQuality(c.quality);
+        AddCamera({0, 8, 0}, {90, 0, 0});  // straight down, +Z at the top of the image
+        AddSun({60, 0, 0}, c.light);
+        AddMesh("plane", {0, 0, 0}, {10, 1, 10}, {0.8f, 0.8f, 0.8f, 1});
+        AddMesh("box", {0, 1.5f, 0}, {1, 1, 1}, {1, 0, 0, 1});
+        const auto px = Frame();
+        // Ground at z = +1.3 (in the shadow) and z = -1.3 (lit), mirrored about the centre.
+        const int shadowRow = int(kH * 0.36f), litRow = kH - 1 - shadowRow;
+        const Pixel shade = At(px, kW / 2, shadowRow), lit = At(px, kW / 2, litRow);
+        const std::string label =
+            std::to_string(int(c.light)) + "/" + std::to_string(int(c.quality));
+        if (c.shadowed)
+            EXPECT_LT(shade.g, lit.g * 0.7) << label;
+        else
+            EXPECT_NEAR(shade.g, lit.g, 3) << label;
+    }
+}
+
+std::vector<std::uint8_t> EncodePng(int w, int h, const std::vector<std::uint8_t>& rgba) {
+    std::vector<std::uint8_t> out;
+    stbi_write_png_to_func(
+        [](void* ctx, void* data, int size) {
+            auto* v = static_cast<std::vector<std::uint8_t>*>(ctx);
+            v->insert(v->end(), static_cast<std::uint8_t*>(data),
+                      static_cast<std::uint8_t*>(data) + size);
+        },
+        &out, w, h, 4, rgba.data(), w * 4);
+    return out;
+}
+
+TEST_F(RenderTest, PngTextureDrawsInA2DQuad) {
+    const std::vector<std::uint8_t> src = {255, 0, 0,   255, 0,   255, 0,   255,  // top: red, green
+                                           0,   0, 255, 255, 255, 255, 255, 255};
+    const auto png = EncodePng(2, 2, src);
+    auto tex = Texture::FromImage(png.data(), png.size(), "checker.png");
+    ASSERT_EQ(tex->width(), 2);
+    EXPECT_EQ(tex->pixels(), src);
+    tex->filterMode = FilterMode::Point;
+    tex->mipmaps = false;
+
+    AddCamera({0, 0, -5}, {0, 0, 0});
+    const float white[4] = {1, 1, 1, 1}, half[4] = {1, 1, 1, 0.5f};
+    renderer->DrawQuad2D(0, 0, 40, 40, white, tex.get());
+    const float green[4] = {0, 1, 0, 1};
+    renderer->DrawQuad2D(kW - 20, kH - 20, 20, 20, half, nullptr);
+    renderer->DrawQuad2D(kW - 10, 0, 10, 10, green);
+    const auto px = Frame();
+    EXPECT_TRUE(IsRed(At(px, 5, 5))) << "origin top-left, texture top row first";
+    EXPECT_EQ(At(px, 35, 5).g, 255);
+    EXPECT_EQ(At(px, 5, 35).b, 255);
+    EXPECT_NEAR(At(px, kW - 5, kH - 5).r, 128, 2) << "alpha blends over the scene";
+    EXPECT_EQ(At(px, kW - 5, 5).g, 255);
+    EXPECT_EQ(renderer->drawCalls(), 2) << "untextured quads share one batch";
+}
+
+TEST(TextureTest, RefusesBadOrOversizedImagesBeforeDecoding) {
+    // A real PNG whose header then claims a larger size: refused from the header alone
+    // (decoding it would fail anyway, but only after allocating for the claimed size).
+    for (auto [w, h] : {std::pair{Texture::kMaxSize + 1, 8}, {8000, 8000}}) {
+        std::vector<std::uint8_t> png = EncodePng(1, 1, {1, 2, 3, 255});
+        auto put32 = [&](std::size_t at, std::uint32_t v) {
+            for (int i = 0; i < 4; ++i) png[at + i] = std::uint8_t(v >> (24 - 8 * i));
+        };
+        put32(16, std::uint32_t(w));  // IHDR width
+        put32(20, std::uint32_t(h));  // IHDR height
+        const std::string expected =
+            "huge.png: image " + std::to_string(w) + "x" + std::to_string(h) + " exceeds";
+        try {
+            Texture::FromImage(png.data(), png.size(), "huge.png");
+            ADD_FAILURE() << "accepted " << w << "x" << h;
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(expected), std::string::npos) << e.what();
+        }
+    }
+    const std::uint8_t junk[] = {'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'm', 'a', 'g', 'e'};
+    EXPECT_THROW(Texture::FromImage(junk, sizeof junk, "junk"), std::runtime_error);
+    EXPECT_THROW(Texture(Texture::kMaxSize + 1, 1), std::invalid_argument);
+    EXPECT_THROW(Texture(0, 4), std::invalid_argument);
+}
+
+class ResourceDir : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() /
+              ("render_res_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(dir);
+        Materials::SetSearchPaths({dir.string()});
+    }
+    void TearDown() override {
+        std::filesystem::remove_all(dir);
+        Materials::SetSearchPaths({std::string(SLAMMED_SOURCE_DIR) + "/assets/resources"});
+    }
+    void Write(const std::string& name, const std::string& text) {
+        std::ofstream(dir / name) << text;
+    }
+    std::filesystem::path dir;
+};
+
+TEST_F(ResourceDir, MaterialsLoadByNameAndReportBrokenFiles) {
+    Write("Paint.json", R"({"shader": "Standard", "keywords": ["_EMISSION"],
+        "floats": {"_Glossiness": 0.7}, "vectors": {"_Color": [1, 0, 0]}})");
+    auto paint = Materials::Find("Paint");
+    ASSERT_TRUE(paint);
+    EXPECT_EQ(paint->shader(), "Standard");
+    EXPECT_TRUE(paint->IsKeywordEnabled("_EMISSION"));
+    EXPECT_FLOAT_EQ(paint->GetFloat("_Glossiness"), 0.7f);
+    EXPECT_EQ(paint->GetVector("_Color"), (Vec4{1, 0, 0, 1}));
+    EXPECT_EQ(Materials::Find("Paint"), paint) << "one shared material per name";
+    EXPECT_EQ(Materials::Find("Missing"), nullptr);
+    EXPECT_EQ(Materials::Find("../Paint"), nullptr) << "names stay inside the folders";
+
+    struct Case {
+        const char* json;
+        const char* problem;
+    };
+    for (const Case& c :
+         {Case{"{\"shader\": ", "not valid JSON"}, Case{"{\"floats\": {}}", "needs a \"shader\""},
+          Case{"{\"shader\": \"Standard\", \"colour\": 1}", "unknown key"},
+          Case{"{\"shader\": \"S\", \"vectors\": {\"_C\": \"red\"}}", "_C"},
+          Case{"{\"shader\": \"S\", \"textures\": {\"_MainTex\": \"no.png\"}}", "no.png"}}) {
+        Write("Broken.json", c.json);
+        Materials::Clear();
+        try {
+            Materials::Find("Broken");
+            ADD_FAILURE() << "accepted " << c.json;
+        } catch (const std::runtime_error& e) {
+            const std::string what = e.what();
+            EXPECT_NE(what.find("Broken.json"), std::string::npos) << what;
+            EXPECT_NE(what.find(c.problem), std::string::npos) << what;
+        }
+    }
+}
+
+TEST_F(ResourceDir, MaterialCopyStaysOnItsObject) {
+    Write("Paint.json", R"({"shader": "Standard", "vectors": {"_Color": [1, 0, 0, 1]}})");
+    World world;
+    MeshRenderer& a = world.CreateObject("a").AddComponent<MeshRenderer>();
+    MeshRenderer& b = world.CreateObject("b").AddComponent<MeshRenderer>();
+    a.materialName = b.materialName = "Paint";
+    ASSERT_EQ(a.materialFor(0), b.materialFor(0));
+    a.material().SetColor("_Color", {0, 0, 1, 1});
+    EXPECT_EQ(a.materialFor(0)->GetVector("_Color"), (Vec4{0, 0, 1, 1}));
+    EXPECT_EQ(b.materialFor(0)->GetVector("_Color"), (Vec4{1, 0, 0, 1}));
+    EXPECT_EQ(Materials::Find("Paint")->GetVector("_Color"), (Vec4{1, 0, 0, 1}));
+    EXPECT_EQ(&a.material(), &a.material()) << "one copy, made once";
+    // A wheel's rim uses the second material, the tyre falls back to nothing else.
+    b.secondMaterialName = "Missing";
+    EXPECT_EQ(b.materialFor(1), nullptr);
+    b.secondMaterialName = "";
+    EXPECT_EQ(b.materialFor(1), b.materialFor(0));
+}
+
+TEST(ShaderTest, BuildErrorsNameTheFile) {
+    std::string error;
+    if (!test::EnsureGLContext(&error)) GTEST_SKIP() << error;
+    const auto dir = std::filesystem::temp_directory_path() / "render_shader_test";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "Broken.vert") << "#version 300 es\nin vec3 a_Position;\n"
+                                          "void main() { gl_Position = vec4(a_Position, 1.0); }\n";
+    std::ofstream(dir / "Broken.frag") << "#version 300 es\nprecision mediump float;\n"
+                                          "out vec4 c;\nvoid main() { c = undefinedThing; }\n";
+    Shaders::SetSearchPaths({dir.string()});
+    try {
+        Shaders::Get("Broken", {});
+        ADD_FAILURE() << "compiled";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("Broken.frag"), std::string::npos) << e.what();
+    }
+    try {
+        Shaders::Get("Absent", {});
+        ADD_FAILURE() << "found";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("Absent.vert"), std::string::npos) << e.what();
+    }
+    std::filesystem::remove_all(dir);
+    Shaders::SetSearchPaths({std::string(SLAMMED_SOURCE_DIR) + "/assets/shaders"});
+}
+
+TEST(QualityTest, LevelsSwitchShadowSettings) {
+    QualitySettings::Load(std::string(SLAMMED_SOURCE_DIR) + "/assets/resources/quality.json");
+    EXPECT_EQ(QualitySettings::Names(), (std::vector<std::string>{"Low", "Medium", "High"}));
+    QualitySettings::SetQualityLevel(0);
+    EXPECT_EQ(QualitySettings::shadows(), ShadowQuality::None);
+    QualitySettings::SetQualityLevel(99);
+    EXPECT_EQ(QualitySettings::GetQualityLevel(), 2) << "clamped";
+    EXPECT_EQ(QualitySettings::shadows(), ShadowQuality::Soft);
+    EXPECT_GT(QualitySettings::current().shadowResolution,
+              QualitySettings::level(0).shadowResolution);
+    QualitySettings::SetShadows(ShadowQuality::Hard);
+    EXPECT_EQ(QualitySettings::current().shadows, ShadowQuality::Hard);
+    QualitySettings::SetQualityLevel(-3);
+    EXPECT_EQ(QualitySettings::GetQualityLevel(), 0);
+    EXPECT_EQ(QualitySettings::shadows(), ShadowQuality::None) << "a level resets the override";
+    EXPECT_THROW(QualitySettings::LoadFromJson(R"({"levels": [{"name": "X", "shadows": "Ultra"}]})",
+                                               "q.json"),
+                 std::runtime_error);
+}
+
+}  // namespace
