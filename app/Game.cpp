@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/core/StaticState.h"
 #include "engine/core/World.h"
 #include "engine/net/Network.h"
@@ -46,6 +47,9 @@ int Game::Start() {
     scenes.push_back((fs::path(assets) / "scenes").string());
     templates.push_back((fs::path(assets) / "templates").string());
     library_ = std::make_unique<engine::SceneLibrary>(scenes, templates);
+    std::vector<std::string> sounds = options_.sceneDirs;
+    sounds.push_back((fs::path(assets) / "audio").string());
+    engine::AudioLibrary::SetDirs(sounds);
 
     world_ = std::make_unique<engine::World>();
     ui_ = std::make_unique<engine::UiSystem>();

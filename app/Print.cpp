@@ -56,6 +56,10 @@ PrintJson Element(const engine::FieldInfo& f, void* at) {
             const auto& t = *static_cast<engine::Template*>(at);
             return t ? PrintJson("template:" + t.name()) : PrintJson(nullptr);
         }
+        case FieldKind::Clip: {
+            const auto& c = *static_cast<engine::Clip*>(at);
+            return c ? PrintJson("clip:" + c.name()) : PrintJson(nullptr);
+        }
         case FieldKind::Bindings: {
             PrintJson calls = PrintJson::array();
             for (const auto& b : static_cast<engine::Bindings*>(at)->calls) {

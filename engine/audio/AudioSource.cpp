@@ -147,7 +147,8 @@ AudioSource::~AudioSource() {
 }
 
 void AudioSource::Describe(TypeBuilder<AudioSource>& t) {
-    t.field("volume", &AudioSource::volume)
+    t.field("clip", &AudioSource::clip)
+        .field("volume", &AudioSource::volume)
         .field("loop", &AudioSource::loop)
         .field("playOnAwake", &AudioSource::playOnAwake)
         .op("Play", &AudioSource::Play)

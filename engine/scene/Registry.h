@@ -18,6 +18,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Array.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -42,6 +43,7 @@ enum class FieldKind {
     Transform,
     Component,
     Template,
+    Clip,
     Bindings
 };
 
@@ -121,6 +123,10 @@ struct FieldTraits<Ref<C>> {
 template <>
 struct FieldTraits<Template> {
     static constexpr FieldKind kind = FieldKind::Template;
+};
+template <>
+struct FieldTraits<Clip> {
+    static constexpr FieldKind kind = FieldKind::Clip;
 };
 template <>
 struct FieldTraits<Bindings> {

@@ -444,6 +444,15 @@ struct Checker {
                 }
                 break;
             }
+            case FieldKind::Clip: {
+                if (v.is_null()) break;
+                const std::string prefix = "clip:";
+                if (!v.is_string() || v.get<std::string>().rfind(prefix, 0) != 0) bad("\"clip:NAME\" or null");
+                const std::string name = v.get<std::string>().substr(prefix.size());
+                if (!AudioLibrary::Find(name))
+                    fail(pointer, path, where, "no sound \"" + name + "\" (NAME.wav, .ogg or .mp3 in assets/audio)");
+                break;
+            }
             case FieldKind::Bindings:
                 if (!v.is_object()) bad("a call {\"target\", \"component\", \"call\"[, \"arg\"]}");
                 binding(v, pointer, path, where);
@@ -625,6 +634,10 @@ struct Creator {
                 break;
             case FieldKind::Template:
                 *static_cast<Template*>(at) = tmpl ? *tmpl : Template();
+                break;
+            case FieldKind::Clip:
+                *static_cast<Clip*>(at) =
+                    v.is_null() ? Clip() : AudioLibrary::Find(v.get<std::string>().substr(5));
                 break;
             case FieldKind::Bindings: {
                 auto& calls = static_cast<Bindings*>(at)->calls;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
 #include "engine/core/StaticState.h"
 #include "engine/core/World.h"
@@ -32,6 +33,7 @@ public:
         : prefs_(prefs ? std::move(prefs) : engine::PreferenceStore::OpenInMemory()),
           library_({FixturesDir(), SourceDir() + "/assets/scenes"},
                    {FixturesDir(), SourceDir() + "/assets/templates"}) {
+        engine::AudioLibrary::SetDirs({FixturesDir(), SourceDir() + "/assets/audio"});
         engine::RegisterEngineTypes();
         slammed::RegisterGameTypes();
         engine::StaticState::ResetAll();
