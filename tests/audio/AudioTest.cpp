@@ -467,7 +467,7 @@ TEST_F(AudioTest, ASceneDescribedSourceWithPlayOnAwakePlaysWhenEnabled) {
     ASSERT_NE(type, nullptr);
     std::vector<std::string> fields;
     for (const auto& f : type->fields) fields.push_back(f.name);
-    EXPECT_EQ(fields, (std::vector<std::string>{"volume", "loop", "playOnAwake"}));
+    EXPECT_EQ(fields, (std::vector<std::string>{"clip", "volume", "loop", "playOnAwake"}));
 
     // As a scene builds it: fields set in a batch, before the object wakes.
     world().BeginBatch();
