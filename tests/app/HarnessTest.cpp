@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <stb_image.h>
+
 #include "engine/prefs/PreferenceStore.h"
 #include "state/DataGame.h"
 #include "state/DataGame1.h"
@@ -167,6 +169,27 @@ TEST_F(HarnessTest, WithoutADisplayTheWindowedGameSaysSo) {
     EXPECT_NE(r.err.find("--headless"), std::string::npos);
     EXPECT_EQ(Run("--headless --frames 3" + data, "").status, 0);
     EXPECT_EQ(Run("--headless --dt 0" + data, "").status, 2);
+}
+
+TEST_F(HarnessTest, HeadlessScreenshotShowsTheMenuButtons) {
+    const fs::path png = dir_ / "shots" / "start.png";
+    const Result r = Headless("frames 2\nscreenshot " + png.string() + "\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    int w = 0, h = 0, n = 0;
+    std::unique_ptr<unsigned char, void (*)(void*)> px(stbi_load(png.string().c_str(), &w, &h, &n, 3), stbi_image_free);
+    ASSERT_TRUE(px) << "no PNG at " << png;
+    ASSERT_EQ(w, 1280);
+    ASSERT_EQ(h, 720);
+    auto at = [&](int x, int y) { return px.get() + (static_cast<std::size_t>(y) * w + x) * 3; };
+    // The "Garagem" button: a dark panel near the bottom, with light text in its middle.
+    const unsigned char* panel = at(480, 505);
+    EXPECT_LT(panel[0] + panel[1] + panel[2], 200) << "the button's panel is dark";
+    int light = 0;
+    for (int y = 515; y < 555; ++y)
+        for (int x = 560; x < 720; ++x) light += at(x, y)[0] > 200;
+    EXPECT_GT(light, 50) << "its label is drawn";
+    const unsigned char* sky = at(20, 20);
+    EXPECT_GT(sky[2], sky[0]) << "the sky is blue above";
 }
 
 }  // namespace
