@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <epoxy/gl.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -87,6 +88,19 @@ bool Graphics::SavePng(const std::string& path, std::string* error) {
     if (!ok) *error = std::string("cannot write ") + path + ": " + IMG_GetError();
     SDL_FreeSurface(s);
     return ok;
+}
+
+void Graphics::RenderEmpty(int width, int height) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void Graphics::Finish() { glFinish(); }
+
+void Graphics::PresentOffscreen() {
+    if (impl_->offscreen) SDL_GL_SwapWindow(impl_->offscreen);
 }
 
 int Graphics::drawCalls() const { return ready() ? impl_->renderer->drawCalls() : 0; }

@@ -25,6 +25,12 @@ public:
     // The last rendered frame as a PNG.
     bool SavePng(const std::string& path, std::string* error);
     int drawCalls() const;
+    // A frame with nothing in it: the clear alone (what the benchmarks compare against).
+    void RenderEmpty(int width, int height);
+    // Swaps the offscreen window's buffers (the window's own swap is the platform's).
+    void PresentOffscreen();
+    // Waits until GL has done everything asked of it.
+    void Finish();
 
 private:
     struct Impl;
