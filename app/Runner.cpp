@@ -41,9 +41,13 @@ int Run(const Options& options) {
         std::fprintf(stderr, "slammed: %s\n", error.c_str());
         return 1;
     }
-    std::string warning;
-    engine::AudioDevice::Open(options.headless, &warning);
-    if (!warning.empty()) std::fprintf(stderr, "slammed: %s\n", warning.c_str());
+    if (options.headless) {
+        engine::AudioDevice::OpenOnFirstUse(true);
+    } else {
+        std::string warning;
+        engine::AudioDevice::Open(false, &warning);
+        if (!warning.empty()) std::fprintf(stderr, "slammed: %s\n", warning.c_str());
+    }
     if (options.headless) {
         // No browser in a headless run: the address goes to the development log instead.
         engine::SetUrlOpener([](const std::string& url) {

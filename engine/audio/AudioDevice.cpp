@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/Music.h"
@@ -44,6 +45,10 @@ bool TryOpen(std::string* why) {
 
 }  // namespace
 
+namespace {
+bool g_onFirstUse = false, g_firstUseHeadless = true;
+}  // namespace
+
 bool AudioDevice::Open(bool headless, std::string* warning) {
     if (warning) warning->clear();
     if (g_open) return true;
@@ -72,6 +77,7 @@ bool AudioDevice::Open(bool headless, std::string* warning) {
 }
 
 void AudioDevice::Close() {
+    g_onFirstUse = false;
     if (!g_open) return;
     Mix_HaltChannel(-1);
     Music::Stop();
@@ -87,6 +93,21 @@ void AudioDevice::Close() {
 
 bool AudioDevice::IsOpen() {
     return g_open;
+}
+
+void AudioDevice::OpenOnFirstUse(bool headless) {
+    g_onFirstUse = true;
+    g_firstUseHeadless = headless;
+}
+
+bool AudioDevice::Ready() {
+    if (g_open) return true;
+    if (!g_onFirstUse) return false;
+    g_onFirstUse = false;
+    std::string warning;
+    const bool ok = Open(g_firstUseHeadless, &warning);
+    if (!warning.empty()) std::fprintf(stderr, "slammed: %s\n", warning.c_str());
+    return ok;
 }
 
 int AudioDevice::OutputRate() {

@@ -24,6 +24,11 @@ public:
     // audio subsystem. Clips stay valid and decode again after the next Open.
     static void Close();
     static bool IsOpen();
+    // A headless run opens the (dummy) output only when something first plays: starting and
+    // closing a device costs tens of milliseconds that a run without sound need not pay.
+    static void OpenOnFirstUse(bool headless);
+    // Open now, or when asked to open on first use: opens it. What playing code calls.
+    static bool Ready();
     // The mixer's rate in Hz, 0 when closed.
     static int OutputRate();
     // The number of Opens so far: a mixer channel taken under an earlier Open means nothing now.

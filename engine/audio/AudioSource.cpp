@@ -60,7 +60,7 @@ void AudioSource::release(Voice& v) {
 
 void AudioSource::Play() {
     if (!clip) throw MissingReference("clip");
-    if (!AudioDevice::IsOpen() || !isActiveAndEnabled()) return;
+    if (!AudioDevice::Ready() || !isActiveAndEnabled()) return;
     if (!live(main_)) {
         main_ = Voice{};
         const int channel = Claim(this);
@@ -87,7 +87,7 @@ void AudioSource::Stop() {
 
 void AudioSource::PlayOneShot(const Clip& c, float volumeScale) {
     if (!c) throw MissingReference("one-shot clip");
-    if (!AudioDevice::IsOpen() || !isActiveAndEnabled()) return;
+    if (!AudioDevice::Ready() || !isActiveAndEnabled()) return;
     Mix_Chunk* chunk = c.chunk();
     if (!chunk) return;
     const int channel = Claim(this);

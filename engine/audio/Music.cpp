@@ -23,7 +23,7 @@ int MixVolume(float v) {
 
 bool Music::Play(const std::string& name, bool loop) {
     Stop();
-    if (!AudioDevice::IsOpen()) return false;
+    if (!AudioDevice::Ready()) return false;
     const std::string path = AudioLibrary::PathOf(name);
     if (path.empty()) return false;
     g_music = Mix_LoadMUS(path.c_str());
