@@ -14,7 +14,7 @@ build: deps
 	@cmake --build $(BUILD) -j $(JOBS)
 
 run: build
-	@bash tools/tour.sh $(BUILD)/slammed
+	@bash tools/run.sh $(BUILD)/slammed
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

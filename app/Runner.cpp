@@ -101,7 +101,10 @@ int Run(const Options& options) {
             if (events.screenshot && platform->hasGraphics()) {
                 const std::string path = NextScreenshotPath();
                 std::string err;
-                if (gfx.SavePng(path, &err)) std::printf("slammed: screenshot saved to %s\n", path.c_str());
+                if (gfx.SavePng(path, &err)) {
+                    std::printf("slammed: screenshot saved to %s\n", path.c_str());
+                    std::fflush(stdout);
+                }
                 else std::fprintf(stderr, "slammed: screenshot failed: %s\n", err.c_str());
             }
             platform->EndFrame();
