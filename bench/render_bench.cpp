@@ -44,6 +44,7 @@ void BM_SceneDrawCalls(benchmark::State& state, const char* scene) {
     app::Game game(SceneOptions(scene));
     if (game.Start() != 0) return state.SkipWithError("scene did not load");
     for (int i = 0; i < 3; ++i) game.Frame();  // everything started, the car spawned
+    engine::QualitySettings::SetQualityLevel(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         gfx.Render(game.world(), game.ui(), kW, kH);
         gfx.PresentOffscreen();
@@ -51,9 +52,10 @@ void BM_SceneDrawCalls(benchmark::State& state, const char* scene) {
     }
     state.counters["draw_calls"] = gfx.drawCalls();
 }
-BENCHMARK_CAPTURE(BM_SceneDrawCalls, Start, "Start")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_SceneDrawCalls, Loading, "Loading")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_SceneDrawCalls, Garage, "Garage")->Unit(benchmark::kMillisecond);
+// At the default quality level (Medium).
+BENCHMARK_CAPTURE(BM_SceneDrawCalls, Start, "Start")->Unit(benchmark::kMillisecond)->Arg(1);
+BENCHMARK_CAPTURE(BM_SceneDrawCalls, Loading, "Loading")->Unit(benchmark::kMillisecond)->Arg(1);
+BENCHMARK_CAPTURE(BM_SceneDrawCalls, Garage, "Garage")->Unit(benchmark::kMillisecond)->Arg(1);
 
 // Both measured in the same run, alternating, so the ratio holds on any machine.
 void BM_GarageFrameOverEmptyFrame(benchmark::State& state) {

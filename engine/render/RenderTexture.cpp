@@ -1,5 +1,7 @@
 #include "engine/render/RenderTexture.h"
 
+#include <utility>
+
 #include <epoxy/gl.h>
 
 #include <stdexcept>
@@ -16,6 +18,16 @@ void RenderTexture::Resize(int width, int height) {
     Release();
     width_ = width;
     height_ = height;
+}
+
+void RenderTexture::Swap(RenderTexture& other) {
+    std::swap(width_, other.width_);
+    std::swap(height_, other.height_);
+    std::swap(depth_, other.depth_);
+    std::swap(written_, other.written_);
+    std::swap(texture_, other.texture_);
+    std::swap(fbo_, other.fbo_);
+    std::swap(depthBuffer_, other.depthBuffer_);
 }
 
 void RenderTexture::Release() {

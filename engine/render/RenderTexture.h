@@ -22,6 +22,8 @@ public:
     unsigned colorTexture();
     unsigned framebuffer();
     void Release();  // frees the GL objects now
+    // Trades GL objects and size with `other`: hands a finished image on without copying it.
+    void Swap(RenderTexture& other);
 
     // Set by whatever draws into it; the post chain uses it to see whether a component
     // filled its destination (one that did not passes its source on unchanged).

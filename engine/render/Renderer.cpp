@@ -75,7 +75,8 @@ struct Batch {
 }  // namespace
 
 struct Renderer::Impl {
-    RenderTexture frame{1, 1};
+    // Frame and scene are alike (both with depth) so a finished scene can become the frame.
+    RenderTexture frame{1, 1, true};
     RenderTexture scene{1, 1, true};
     RenderTexture post{1, 1};
     // Multisampled target, resolved into `scene`.
@@ -541,7 +542,13 @@ void Renderer::Render(World& world, int width, int height) {
             }
             if (dst->written()) std::swap(src, dst);
         }
-        Graphics::Blit(*src, m.frame);
+        // With no post-processing at full scale the scene image is the frame: trade the
+        // targets instead of copying a screenful of pixels.
+        if (src == &m.scene && m.scene.width() == m.frame.width() &&
+            m.scene.height() == m.frame.height())
+            m.scene.Swap(m.frame);
+        else
+            Graphics::Blit(*src, m.frame);
     }
 
     Flush2D();
