@@ -7,6 +7,7 @@
 #include "engine/render/Shader.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextRaster.h"
 #include "engine/ui/UiPainter.h"
 #include "engine/ui/UiSystem.h"
 #include "tests/render/GLContext.h"
@@ -76,6 +77,22 @@ TEST_F(UiRenderTest, LabelDrawsItsText) {
     for (float y = r.y; y < r.y + r.h; ++y)
         for (float x = r.x; x < r.x + r.w; ++x) lit += At(x, y)[0] > 100;
     EXPECT_EQ(lit, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TextRasterTest, NonBreakingSpaceIsAGlyphNotAGap) {
+    if (engine::TextRaster::FontPath().empty()) GTEST_SKIP() << "no DejaVu Sans";
+    // Currency texts put a no-break space between the sign and the number.
+    const float plain = engine::TextRaster::Width("R$ 1.234,56", 28);
+    const float nbsp = engine::TextRaster::Width("R$\u00A01.234,56", 28);
+    EXPECT_GT(plain, 0);
+    EXPECT_EQ(nbsp, plain);
+    const engine::TextImage& img = engine::TextRaster::Get("Olá, ação!", 28, 0);
+    EXPECT_GT(img.width, 0);
+    EXPECT_EQ(img.rgba.size(), static_cast<std::size_t>(img.width) * img.height * 4);
 }
 
 }  // namespace
