@@ -14,6 +14,7 @@
 #include "engine/core/World.h"
 #include "engine/net/OpenUrl.h"
 #include "engine/platform/Platform.h"
+#include "engine/ui/TextRaster.h"
 
 namespace app {
 namespace {
@@ -115,6 +116,7 @@ int Run(const Options& options) {
     }
     gameOwner.reset();
     gfxOwner.reset();
+    engine::TextRaster::Shutdown();
     engine::AudioDevice::Close();
     platform->Shutdown();
     return rc;

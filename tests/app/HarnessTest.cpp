@@ -173,7 +173,10 @@ TEST_F(HarnessTest, WithoutADisplayTheWindowedGameSaysSo) {
 
 TEST_F(HarnessTest, HeadlessScreenshotShowsTheMenuButtons) {
     const fs::path png = dir_ / "shots" / "start.png";
-    const Result r = Headless("frames 2\nscreenshot " + png.string() + "\n");
+    // Mesa's software driver keeps a few bytes it never frees once unloaded: not ours to find
+    // under a leak-checking build.
+    const Result r = Run("--headless --script - --data-dir " + (dir_ / "data").string(),
+                         "frames 2\nscreenshot " + png.string() + "\n", "ASAN_OPTIONS=detect_leaks=0 ");
     ASSERT_EQ(r.status, 0) << r.err;
     int w = 0, h = 0, n = 0;
     std::unique_ptr<unsigned char, void (*)(void*)> px(stbi_load(png.string().c_str(), &w, &h, &n, 3), stbi_image_free);

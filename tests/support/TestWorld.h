@@ -16,6 +16,7 @@
 #include "engine/scene/EngineTypes.h"
 #include "engine/scene/Registry.h"
 #include "engine/scene/SceneLibrary.h"
+#include "engine/ui/TextRaster.h"
 #include "game/Register.h"
 
 namespace test {
@@ -46,6 +47,7 @@ public:
     }
     ~TestWorld() {
         world_.reset();
+        engine::TextRaster::Shutdown();
         engine::PreferenceStore::SetCurrent(nullptr);
         engine::StaticState::ResetAll();
     }

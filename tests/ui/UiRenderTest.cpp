@@ -93,6 +93,7 @@ TEST(TextRasterTest, NonBreakingSpaceIsAGlyphNotAGap) {
     const engine::TextImage& img = engine::TextRaster::Get("Olá, ação!", 28, 0);
     EXPECT_GT(img.width, 0);
     EXPECT_EQ(img.rgba.size(), static_cast<std::size_t>(img.width) * img.height * 4);
+    engine::TextRaster::Shutdown();
 }
 
 }  // namespace
