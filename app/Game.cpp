@@ -78,7 +78,9 @@ void Game::Frame() {
     world_->Frame(options_.dt);
 }
 
-void Game::Frame(float dt) { world_->Frame(dt); }
+void Game::Frame(float dt) {
+    world_->Frame(dt);
+}
 
 void Game::QueueEvents(const engine::PlatformEvents& events, const std::string& clipboard) {
     pending_.pointer.insert(pending_.pointer.end(), events.pointer.begin(), events.pointer.end());
@@ -115,6 +117,8 @@ engine::PreferenceStore& Game::prefs() {
     return *prefs_;
 }
 
-engine::UiSystem& Game::ui() { return *ui_; }
+engine::UiSystem& Game::ui() {
+    return *ui_;
+}
 
 }  // namespace app

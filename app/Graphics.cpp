@@ -51,12 +51,15 @@ bool Graphics::InitOffscreen(int width, int height, std::string* error) {
             return false;
         }
     }
-    impl_->offscreen = engine::CreateGlWindow("slammed", width, height, false, &impl_->context, error);
+    impl_->offscreen =
+        engine::CreateGlWindow("slammed", width, height, false, &impl_->context, error);
     if (!impl_->offscreen) return false;
     return Init(error);
 }
 
-bool Graphics::ready() const { return impl_->renderer != nullptr; }
+bool Graphics::ready() const {
+    return impl_->renderer != nullptr;
+}
 
 void Graphics::Render(engine::World& world, engine::UiSystem& ui, int width, int height) {
     if (!ready()) return;
@@ -73,8 +76,8 @@ bool Graphics::SavePng(const std::string& path, std::string* error) {
         *error = "nothing has been rendered";
         return false;
     }
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), w, h, 32, w * 4,
-                                                        SDL_PIXELFORMAT_ABGR8888);
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ABGR8888);
     if (!s) {
         *error = SDL_GetError();
         return false;
@@ -97,13 +100,17 @@ void Graphics::RenderEmpty(int width, int height) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
-void Graphics::Finish() { glFinish(); }
+void Graphics::Finish() {
+    glFinish();
+}
 
 void Graphics::PresentOffscreen() {
     if (impl_->offscreen) SDL_GL_SwapWindow(impl_->offscreen);
 }
 
-int Graphics::drawCalls() const { return ready() ? impl_->renderer->drawCalls() : 0; }
+int Graphics::drawCalls() const {
+    return ready() ? impl_->renderer->drawCalls() : 0;
+}
 
 std::string NextScreenshotPath() {
     fs::path dir;

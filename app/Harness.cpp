@@ -15,8 +15,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Slider.h"
-#include "engine/ui/UiSystem.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 
 namespace app {
 namespace {
@@ -144,15 +144,18 @@ int Harness::Run(std::istream& script, const std::string& name) {
                 if (!runFrames(std::llround(s / game_.options().dt))) return 0;
             } else if (cmd == "click") {
                 Need(w, 2, "click NAME");
-                auto ref = engine::Ref<engine::Button>(Target<engine::Button>(world, w[1], "Button"));
+                auto ref =
+                    engine::Ref<engine::Button>(Target<engine::Button>(world, w[1], "Button"));
                 world.QueueClick([ref, n = w[1]] {
                     engine::Button* b = ref.get();
                     if (!b || !b->Click())
-                        engine::Log("click on \"" + n + "\" did not reach a button: inactive or not interactable");
+                        engine::Log("click on \"" + n +
+                                    "\" did not reach a button: inactive or not interactable");
                 });
             } else if (cmd == "slider") {
                 Need(w, 3, "slider NAME VALUE");
-                auto ref = engine::Ref<engine::Slider>(Target<engine::Slider>(world, w[1], "Slider"));
+                auto ref =
+                    engine::Ref<engine::Slider>(Target<engine::Slider>(world, w[1], "Slider"));
                 const float v = static_cast<float>(Number(w[2], "VALUE"));
                 world.QueueClick([ref, v, n = w[1]] {
                     engine::Slider* s = ref.get();
@@ -161,7 +164,8 @@ int Harness::Run(std::istream& script, const std::string& name) {
                 });
             } else if (cmd == "type") {
                 if (w.size() < 3) throw ScriptError{"usage: type NAME TEXT"};
-                auto ref = engine::Ref<engine::InputField>(Target<engine::InputField>(world, w[1], "InputField"));
+                auto ref = engine::Ref<engine::InputField>(
+                    Target<engine::InputField>(world, w[1], "InputField"));
                 std::string text = w[2];
                 for (std::size_t i = 3; i < w.size(); ++i) text += " " + w[i];
                 world.QueueClick([ref, text, n = w[1]] {
@@ -172,7 +176,8 @@ int Harness::Run(std::istream& script, const std::string& name) {
             } else if (cmd == "screenshot") {
                 Need(w, 2, "screenshot FILE.png");
                 std::string error = "this build cannot render";
-                if (!game_.screenshot || !game_.screenshot(w[1], &error)) throw ScriptError{"screenshot: " + error};
+                if (!game_.screenshot || !game_.screenshot(w[1], &error))
+                    throw ScriptError{"screenshot: " + error};
             } else if (cmd == "press") {
                 Need(w, 2, "press KEY");
                 world.input().HoldFor(w[1], 1);

@@ -20,7 +20,9 @@ namespace app {
 namespace {
 
 volatile std::sig_atomic_t g_stop = 0;
-void OnSignal(int) { g_stop = 1; }
+void OnSignal(int) {
+    g_stop = 1;
+}
 
 // Headless screenshots render the world as it stands, on an offscreen context made when the
 // first one is asked for.
@@ -71,7 +73,9 @@ int Run(const Options& options) {
         game.render = [&](engine::World& w) {
             gfx.Render(w, game.ui(), platform->width(), platform->height());
         };
-        game.screenshot = [&](const std::string& path, std::string* err) { return gfx.SavePng(path, err); };
+        game.screenshot = [&](const std::string& path, std::string* err) {
+            return gfx.SavePng(path, err);
+        };
     } else {
         InstallHeadlessScreenshots(game, gfx);
     }
@@ -105,12 +109,12 @@ int Run(const Options& options) {
                 if (gfx.SavePng(path, &err)) {
                     std::printf("slammed: screenshot saved to %s\n", path.c_str());
                     std::fflush(stdout);
-                }
-                else std::fprintf(stderr, "slammed: screenshot failed: %s\n", err.c_str());
+                } else
+                    std::fprintf(stderr, "slammed: screenshot failed: %s\n", err.c_str());
             }
             platform->EndFrame();
-            const bool escape = game.world().input().down("escape") &&
-                                game.world().activeScene() == firstScene;
+            const bool escape =
+                game.world().input().down("escape") && game.world().activeScene() == firstScene;
             if (events.quit || escape || engine::Application::quitRequested()) break;
         }
     }

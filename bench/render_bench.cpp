@@ -34,7 +34,8 @@ app::Options SceneOptions(const std::string& scene) {
     app::Options o;
     o.headless = true;
     o.scene = scene;
-    o.dataDir = (fs::temp_directory_path() / ("slammed-render-bench-" + std::to_string(::getpid()))).string();
+    o.dataDir = (fs::temp_directory_path() / ("slammed-render-bench-" + std::to_string(::getpid())))
+                    .string();
     return o;
 }
 
@@ -88,6 +89,9 @@ void BM_GarageFrameOverEmptyFrame(benchmark::State& state) {
     state.counters["ratio"] = garageS / emptyS;
 }
 // By quality level: 0 Low, 1 Medium (the default), 2 High.
-BENCHMARK(BM_GarageFrameOverEmptyFrame)->Unit(benchmark::kMillisecond)->Iterations(60)->DenseRange(0, 2);
+BENCHMARK(BM_GarageFrameOverEmptyFrame)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(60)
+    ->DenseRange(0, 2);
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Paths.h"
 
 namespace engine {
 
@@ -48,20 +49,6 @@ std::vector<std::string>& Dirs() {
 std::map<std::string, std::weak_ptr<Clip::Data>>& Cache() {
     static std::map<std::string, std::weak_ptr<Clip::Data>> cache;
     return cache;
-}
-
-bool AllowedName(const std::string& name) {
-    if (name.empty() || name.front() == '/' || name.find('\\') != std::string::npos ||
-        name.find('\0') != std::string::npos)
-        return false;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t end = name.find('/', start);
-        const std::string segment = name.substr(start, end - start);
-        if (segment.empty() || segment == "." || segment == "..") return false;
-        if (end == std::string::npos) return true;
-        start = end + 1;
-    }
 }
 
 void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
@@ -172,14 +159,7 @@ const std::vector<std::string>& AudioLibrary::dirs() {
 }
 
 std::string AudioLibrary::PathOf(const std::string& name) {
-    if (!AllowedName(name)) return {};
-    std::error_code ec;
-    for (const std::string& dir : Dirs())
-        for (const char* ext : {".wav", ".ogg", ".mp3"}) {
-            std::string path = dir + "/" + name + ext;
-            if (std::filesystem::is_regular_file(path, ec)) return path;
-        }
-    return {};
+    return FindAsset(Dirs(), name, {".wav", ".ogg", ".mp3"});
 }
 
 Clip AudioLibrary::Find(const std::string& name) {

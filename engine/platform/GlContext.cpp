@@ -5,8 +5,8 @@
 
 namespace engine {
 
-SDL_Window* CreateGlWindow(const char* title, int width, int height, bool visible,
-                           void** context, std::string* error) {
+SDL_Window* CreateGlWindow(const char* title, int width, int height, bool visible, void** context,
+                           std::string* error) {
     struct Try {
         int profile, major, minor;
     };
@@ -40,6 +40,8 @@ SDL_Window* CreateGlWindow(const char* title, int width, int height, bool visibl
     return nullptr;
 }
 
-bool GlIsDesktop() { return epoxy_is_desktop_gl(); }
+bool GlIsDesktop() {
+    return epoxy_is_desktop_gl();
+}
 
 }  // namespace engine

@@ -9,8 +9,8 @@ struct SDL_Window;
 namespace engine {
 
 // Returns the window, or nullptr with the reason in `error`. `context` gets the GL context.
-SDL_Window* CreateGlWindow(const char* title, int width, int height, bool visible,
-                           void** context, std::string* error);
+SDL_Window* CreateGlWindow(const char* title, int width, int height, bool visible, void** context,
+                           std::string* error);
 // Whether the current context is desktop GL (so shaders need "#version 330 core").
 bool GlIsDesktop();
 

@@ -19,8 +19,8 @@ struct PointerEvent {
 
 struct PlatformEvents {
     std::vector<PointerEvent> pointer;
-    std::string text;       // characters typed this frame (UTF-8)
-    bool quit = false;      // the window was closed
+    std::string text;         // characters typed this frame (UTF-8)
+    bool quit = false;        // the window was closed
     bool screenshot = false;  // F12
 };
 
@@ -36,7 +36,7 @@ public:
     virtual void EndFrame() = 0;
     // Seconds since the previous EndFrame: real time, or the fixed step when headless.
     virtual float FrameDelta() = 0;
-    virtual int width() const = 0;   // drawable pixels
+    virtual int width() const = 0;  // drawable pixels
     virtual int height() const = 0;
     virtual bool hasGraphics() const = 0;
     virtual std::string clipboard() const { return {}; }

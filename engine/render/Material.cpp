@@ -60,14 +60,6 @@ State& state() {
     return s;
 }
 
-// Names come from scene files: keep them inside the resource folders.
-bool SafeName(const std::string& name) {
-    if (name.empty() || name.front() == '/' || name.find('\\') != std::string::npos) return false;
-    for (const auto& piece : fs::path(name))
-        if (piece == ".." || piece == ".") return false;
-    return true;
-}
-
 [[noreturn]] void Fail(const std::string& file, const std::string& problem) {
     throw std::runtime_error("material " + file + ": " + problem);
 }
@@ -152,21 +144,16 @@ std::shared_ptr<Material> Materials::Parse(const std::string& text, const std::s
 std::shared_ptr<Material> Materials::Find(const std::string& name) {
     State& s = state();
     if (auto it = s.loaded.find(name); it != s.loaded.end()) return it->second;
-    if (!SafeName(name)) return nullptr;
-    for (const std::string& dir : s.folders) {
-        const fs::path p = fs::path(dir) / (name + ".json");
-        std::error_code ec;
-        if (!fs::is_regular_file(p, ec)) continue;
-        std::ifstream in(p, std::ios::binary);
-        if (!in) Fail(p.string(), "cannot be read");
-        std::stringstream ss;
-        ss << in.rdbuf();
-        auto m = Parse(ss.str(), p.string());
-        m->setName(name);
-        s.loaded.emplace(name, m);
-        return m;
-    }
-    return nullptr;
+    const std::string path = FindAsset(s.folders, name, {".json"});
+    if (path.empty()) return nullptr;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) Fail(path, "cannot be read");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    auto m = Parse(ss.str(), path);
+    m->setName(name);
+    s.loaded.emplace(name, m);
+    return m;
 }
 
 void Materials::Clear() {

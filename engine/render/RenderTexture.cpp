@@ -1,11 +1,10 @@
 #include "engine/render/RenderTexture.h"
 
-#include <utility>
-
 #include <epoxy/gl.h>
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace engine {
 

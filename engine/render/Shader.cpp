@@ -30,12 +30,7 @@ State& state() {
 }
 
 std::string FindFile(const std::string& name, const char* ext) {
-    for (const std::string& dir : state().folders) {
-        std::filesystem::path p = std::filesystem::path(dir) / (name + ext);
-        std::error_code ec;
-        if (std::filesystem::is_regular_file(p, ec)) return p.string();
-    }
-    return {};
+    return FindAsset(state().folders, name, {ext});
 }
 
 std::string ReadFile(const std::string& path) {

@@ -447,10 +447,12 @@ struct Checker {
             case FieldKind::Clip: {
                 if (v.is_null()) break;
                 const std::string prefix = "clip:";
-                if (!v.is_string() || v.get<std::string>().rfind(prefix, 0) != 0) bad("\"clip:NAME\" or null");
+                if (!v.is_string() || v.get<std::string>().rfind(prefix, 0) != 0)
+                    bad("\"clip:NAME\" or null");
                 const std::string name = v.get<std::string>().substr(prefix.size());
                 if (!AudioLibrary::Find(name))
-                    fail(pointer, path, where, "no sound \"" + name + "\" (NAME.wav, .ogg or .mp3 in assets/audio)");
+                    fail(pointer, path, where,
+                         "no sound \"" + name + "\" (NAME.wav, .ogg or .mp3 in assets/audio)");
                 break;
             }
             case FieldKind::Bindings:
@@ -608,7 +610,9 @@ struct Creator {
             case FieldKind::Text:
                 *static_cast<std::string*>(at) = v.get<std::string>();
                 break;
-            case FieldKind::Vec2: *static_cast<Vec2*>(at) = {v[0].get<float>(), v[1].get<float>()}; break;
+            case FieldKind::Vec2:
+                *static_cast<Vec2*>(at) = {v[0].get<float>(), v[1].get<float>()};
+                break;
             case FieldKind::Vec3:
                 *static_cast<Vec3*>(at) = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
                 break;

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "engine/platform/Paths.h"
 #include "engine/scene/SceneFile.h"
 
 namespace engine {
@@ -11,23 +12,6 @@ namespace {
 // Scene names come from scene content and buttons: plain names only, never a path.
 bool PlainName(const std::string& n) {
     return !n.empty() && n.find_first_of("/\\") == std::string::npos && n[0] != '.';
-}
-// Template names may have folders ("cars/car05") but never climb out of the library.
-bool TemplateName(const std::string& n) {
-    if (n.empty() || n[0] == '/' || n.find('\\') != std::string::npos) return false;
-    for (const auto& part : fs::path(n))
-        if (part == ".." || part == ".") return false;
-    return true;
-}
-
-// The first folder holding NAME.json.
-std::string FirstFile(const std::vector<std::string>& dirs, const std::string& name) {
-    for (const auto& dir : dirs) {
-        fs::path p = fs::path(dir) / (name + ".json");
-        std::error_code ec;
-        if (fs::is_regular_file(p, ec)) return p.string();
-    }
-    return {};
 }
 
 class FileSceneJob : public SceneJob {
@@ -87,7 +71,7 @@ SceneLibrary::SceneLibrary(std::vector<std::string> sceneDirs,
 SceneLibrary::~SceneLibrary() = default;
 
 std::string SceneLibrary::ScenePath(const std::string& name) const {
-    return PlainName(name) ? FirstFile(sceneDirs_, name) : std::string();
+    return PlainName(name) ? FindAsset(sceneDirs_, name, {".json"}) : std::string();
 }
 
 bool SceneLibrary::Has(const std::string& name) const {
@@ -99,7 +83,7 @@ std::unique_ptr<SceneJob> SceneLibrary::Begin(const std::string& name) {
 }
 
 std::string SceneLibrary::templatePath(const std::string& name) const {
-    return TemplateName(name) ? FirstFile(templateDirs_, name) : std::string();
+    return FindAsset(templateDirs_, name, {".json"});
 }
 
 Template SceneLibrary::FindTemplate(const std::string& name) {

@@ -16,10 +16,12 @@ Image::Area Image::drawnArea(Area full) const {
     if (type != Type::Filled) return full;
     if (fillMethod == FillMethod::Vertical) {
         const float h = full.h * f;
-        return fillOrigin == 1 ? Area{full.x, full.y, full.w, h} : Area{full.x, full.y + full.h - h, full.w, h};
+        return fillOrigin == 1 ? Area{full.x, full.y, full.w, h}
+                               : Area{full.x, full.y + full.h - h, full.w, h};
     }
     const float w = full.w * f;
-    return fillOrigin == 1 ? Area{full.x + full.w - w, full.y, w, full.h} : Area{full.x, full.y, w, full.h};
+    return fillOrigin == 1 ? Area{full.x + full.w - w, full.y, w, full.h}
+                           : Area{full.x, full.y, w, full.h};
 }
 
 }  // namespace engine

@@ -5,9 +5,12 @@
 namespace engine {
 
 namespace {
-bool Continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+bool Continuation(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
 std::size_t Characters(const std::string& s) {
-    return static_cast<std::size_t>(std::count_if(s.begin(), s.end(), [](char c) { return !Continuation(c); }));
+    return static_cast<std::size_t>(
+        std::count_if(s.begin(), s.end(), [](char c) { return !Continuation(c); }));
 }
 }  // namespace
 
@@ -24,7 +27,8 @@ void InputField::Insert(const std::string& utf8) {
     for (char c : utf8)
         if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7f) add += c;
     if (characterLimit > 0) {
-        const std::size_t room = static_cast<std::size_t>(characterLimit) - std::min<std::size_t>(Characters(text), characterLimit);
+        const std::size_t room = static_cast<std::size_t>(characterLimit) -
+                                 std::min<std::size_t>(Characters(text), characterLimit);
         std::size_t bytes = 0, chars = 0;
         while (bytes < add.size()) {
             std::size_t next = bytes + 1;

@@ -12,8 +12,12 @@ float Clamp(float v, float a, float b) {
 }
 }  // namespace
 
-float Slider::Value() const { return Clamp(value_, minValue, maxValue); }
-void Slider::SetValue(float v) { value_ = Clamp(v, minValue, maxValue); }
+float Slider::Value() const {
+    return Clamp(value_, minValue, maxValue);
+}
+void Slider::SetValue(float v) {
+    value_ = Clamp(v, minValue, maxValue);
+}
 void Slider::SetMinValue(float v) {
     minValue = v;
     value_ = Clamp(value_, minValue, maxValue);

@@ -85,9 +85,10 @@ const TextImage& TextRaster::Get(const std::string& text, int px, int wrap) {
     img.height = rgba->h;
     img.rgba.resize(static_cast<std::size_t>(img.width) * img.height * 4);
     for (int y = 0; y < img.height; ++y)
-        std::memcpy(&img.rgba[static_cast<std::size_t>(y) * img.width * 4],
-                    static_cast<std::uint8_t*>(rgba->pixels) + static_cast<std::size_t>(y) * rgba->pitch,
-                    static_cast<std::size_t>(img.width) * 4);
+        std::memcpy(
+            &img.rgba[static_cast<std::size_t>(y) * img.width * 4],
+            static_cast<std::uint8_t*>(rgba->pixels) + static_cast<std::size_t>(y) * rgba->pitch,
+            static_cast<std::size_t>(img.width) * 4);
     SDL_FreeSurface(rgba);
     img.id = c.nextId++;
     c.images.emplace_front(key, std::move(img));

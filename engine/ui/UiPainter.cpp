@@ -26,7 +26,8 @@ void UiPainter::Paint(Renderer& renderer, const std::vector<UiDrawItem>& items) 
     }
     // Texts not drawn for a while (a label whose number changes) are let go.
     if (paints_ % 120 == 0)
-        std::erase_if(textures_, [&](const auto& kv) { return paints_ - kv.second.lastUsed > 120; });
+        std::erase_if(textures_,
+                      [&](const auto& kv) { return paints_ - kv.second.lastUsed > 120; });
 }
 
 }  // namespace engine

@@ -21,7 +21,9 @@ T* Live(Handle h) {
 bool Interactive(const Object& o) {
     return o.GetComponent<Button>() || o.GetComponent<Slider>() || o.GetComponent<InputField>();
 }
-Vec4 Times(Vec4 a, Vec4 b) { return {a.x * b.x, a.y * b.y, a.z * b.z, a.w * b.w}; }
+Vec4 Times(Vec4 a, Vec4 b) {
+    return {a.x * b.x, a.y * b.y, a.z * b.z, a.w * b.w};
+}
 }  // namespace
 
 void UiSystem::Layout(World& world, int width, int height) {
@@ -41,8 +43,10 @@ void UiSystem::layout(Object& o, const ScreenRect& parent) {
     if (auto* rect = o.GetComponent<Rect>()) {
         r.w = rect->size.x * scale_;
         r.h = rect->size.y * scale_;
-        r.x = parent.x + rect->anchor.x * parent.w + rect->position.x * scale_ - rect->pivot.x * r.w;
-        r.y = parent.y + rect->anchor.y * parent.h + rect->position.y * scale_ - rect->pivot.y * r.h;
+        r.x =
+            parent.x + rect->anchor.x * parent.w + rect->position.x * scale_ - rect->pivot.x * r.w;
+        r.y =
+            parent.y + rect->anchor.y * parent.h + rect->position.y * scale_ - rect->pivot.y * r.h;
         rect->screen_ = r;
         order_.push_back({&o, r});
     }
@@ -69,7 +73,8 @@ void UiSystem::Pointer(World& world, const std::vector<PointerEvent>& events) {
             if (r.w > 0) s->SetNormalizedValue((e.x - r.x) / r.w);
         }
         if (e.kind == PointerEvent::Kind::Down) {
-            if (auto* f = Live<InputField>(focused_); f && (!under || under != &f->object())) f->Blur();
+            if (auto* f = Live<InputField>(focused_); f && (!under || under != &f->object()))
+                f->Blur();
             focused_ = {};
             pressed_ = dragging_ = {};
             if (!under) continue;
@@ -95,12 +100,15 @@ void UiSystem::Pointer(World& world, const std::vector<PointerEvent>& events) {
     (void)world;
 }
 
-void UiSystem::Keys(const InputState& keys, const std::string& typed, const std::string& clipboard) {
+void UiSystem::Keys(const InputState& keys, const std::string& typed,
+                    const std::string& clipboard) {
     auto* f = Live<InputField>(focused_);
     if (!f || !f->focused() || !f->object().activeInHierarchy()) return;
     const bool ctrl = keys.held("left ctrl") || keys.held("right ctrl");
-    if (ctrl && keys.down("v")) f->Insert(clipboard);
-    else if (!typed.empty()) f->Insert(typed);
+    if (ctrl && keys.down("v"))
+        f->Insert(clipboard);
+    else if (!typed.empty())
+        f->Insert(typed);
     if (keys.down("backspace")) f->Backspace();
     if (keys.down("delete")) f->Delete();
     if (keys.down("left")) f->MoveCaret(-1);
@@ -124,10 +132,18 @@ std::vector<UiDrawItem> UiSystem::Draw(World& world) {
             Vec4 tint{1, 1, 1, 1};
             if (auto* b = o.GetComponent<Button>()) {
                 switch (b->state()) {
-                    case Button::State::Normal: tint = b->normalColor; break;
-                    case Button::State::Highlighted: tint = b->highlightedColor; break;
-                    case Button::State::Pressed: tint = b->pressedColor; break;
-                    case Button::State::Disabled: tint = b->disabledColor; break;
+                    case Button::State::Normal:
+                        tint = b->normalColor;
+                        break;
+                    case Button::State::Highlighted:
+                        tint = b->highlightedColor;
+                        break;
+                    case Button::State::Pressed:
+                        tint = b->pressedColor;
+                        break;
+                    case Button::State::Disabled:
+                        tint = b->disabledColor;
+                        break;
                 }
             }
             const Image::Area a = img->drawnArea({r.x, r.y, r.w, r.h});
@@ -136,8 +152,10 @@ std::vector<UiDrawItem> UiSystem::Draw(World& world) {
         if (auto* s = o.GetComponent<Slider>(); s && s->enabled()) {
             const float t = s->normalizedValue();
             const float track = std::max(4.0f, r.h * 0.25f);
-            out.push_back({{r.x, r.y + (r.h - track) / 2, r.w, track}, {0.15f, 0.15f, 0.18f, 0.9f}});
-            out.push_back({{r.x, r.y + (r.h - track) / 2, r.w * t, track}, {0.95f, 0.55f, 0.1f, 1}});
+            out.push_back(
+                {{r.x, r.y + (r.h - track) / 2, r.w, track}, {0.15f, 0.15f, 0.18f, 0.9f}});
+            out.push_back(
+                {{r.x, r.y + (r.h - track) / 2, r.w * t, track}, {0.95f, 0.55f, 0.1f, 1}});
             const float knob = r.h;
             out.push_back({{r.x + r.w * t - knob / 2, r.y, knob, knob}, {0.95f, 0.95f, 0.95f, 1}});
         }
@@ -149,8 +167,10 @@ std::vector<UiDrawItem> UiSystem::Draw(World& world) {
             const float pad = r.h * 0.2f;
             const float tx = r.x + pad, ty = r.y + (r.h - img.height) / 2;
             if (img.width > 0)
-                out.push_back({{tx, ty, static_cast<float>(img.width), static_cast<float>(img.height)},
-                               empty ? Vec4{0.5f, 0.5f, 0.5f, 1} : Vec4{0.1f, 0.1f, 0.1f, 1}, &img});
+                out.push_back(
+                    {{tx, ty, static_cast<float>(img.width), static_cast<float>(img.height)},
+                     empty ? Vec4{0.5f, 0.5f, 0.5f, 1} : Vec4{0.1f, 0.1f, 0.1f, 1},
+                     &img});
             if (f->focused() && static_cast<long long>(now * 2) % 2 == 0) {
                 const float cx = tx + TextRaster::Width(f->text.substr(0, f->caret()), px);
                 out.push_back({{cx, r.y + pad, 2, r.h - 2 * pad}, {0.1f, 0.1f, 0.1f, 1}});

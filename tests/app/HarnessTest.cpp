@@ -1,13 +1,12 @@
 // The game as a player's machine runs it: the binary, headless, on a fresh data folder.
 #include <gtest/gtest.h>
+#include <stb_image.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-
-#include <stb_image.h>
 
 #include "engine/prefs/PreferenceStore.h"
 #include "state/DataGame.h"
@@ -163,7 +162,8 @@ TEST_F(HarnessTest, WithoutADisplayTheWindowedGameSaysSo) {
     // As on a server: no X or Wayland server, and no driver asked for. Frames are capped so a
     // machine that does have a display ends the run anyway.
     const std::string data = " --data-dir " + (dir_ / "data").string();
-    const Result r = Run("--frames 30" + data, "", "env -u SDL_VIDEODRIVER -u DISPLAY -u WAYLAND_DISPLAY ");
+    const Result r =
+        Run("--frames 30" + data, "", "env -u SDL_VIDEODRIVER -u DISPLAY -u WAYLAND_DISPLAY ");
     EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_NE(r.err.find("no display found"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("--headless"), std::string::npos);
@@ -175,11 +175,13 @@ TEST_F(HarnessTest, HeadlessScreenshotShowsTheMenuButtons) {
     const fs::path png = dir_ / "shots" / "start.png";
     // Mesa's software driver keeps a few bytes it never frees once unloaded: not ours to find
     // under a leak-checking build.
-    const Result r = Run("--headless --script - --data-dir " + (dir_ / "data").string(),
-                         "frames 2\nscreenshot " + png.string() + "\n", "ASAN_OPTIONS=detect_leaks=0 ");
+    const Result r =
+        Run("--headless --script - --data-dir " + (dir_ / "data").string(),
+            "frames 2\nscreenshot " + png.string() + "\n", "ASAN_OPTIONS=detect_leaks=0 ");
     ASSERT_EQ(r.status, 0) << r.err;
     int w = 0, h = 0, n = 0;
-    std::unique_ptr<unsigned char, void (*)(void*)> px(stbi_load(png.string().c_str(), &w, &h, &n, 3), stbi_image_free);
+    std::unique_ptr<unsigned char, void (*)(void*)> px(
+        stbi_load(png.string().c_str(), &w, &h, &n, 3), stbi_image_free);
     ASSERT_TRUE(px) << "no PNG at " << png;
     ASSERT_EQ(w, 1280);
     ASSERT_EQ(h, 720);

@@ -60,8 +60,10 @@ TEST_F(UiRenderTest, HalfFilledBarCoversTheLeftHalfOfItsRect) {
     Render();
     const engine::ScreenRect r = RectOf("Bar");
     const float midY = r.y + r.h / 2;
-    for (float f : {0.05f, 0.25f, 0.45f}) EXPECT_GT(At(r.x + r.w * f, midY)[1], 150) << "filled at " << f;
-    for (float f : {0.55f, 0.75f, 0.95f}) EXPECT_LT(At(r.x + r.w * f, midY)[1], 30) << "empty at " << f;
+    for (float f : {0.05f, 0.25f, 0.45f})
+        EXPECT_GT(At(r.x + r.w * f, midY)[1], 150) << "filled at " << f;
+    for (float f : {0.55f, 0.75f, 0.95f})
+        EXPECT_LT(At(r.x + r.w * f, midY)[1], 30) << "empty at " << f;
 }
 
 TEST_F(UiRenderTest, LabelDrawsItsText) {

@@ -57,7 +57,8 @@ TEST_F(UiSystemTest, TapClicksTheTopmostButtonOnlyWhenReleasedOverIt) {
     Tap(560, 360);  // Ok alone
     EXPECT_EQ(ok, 1);
     // Pressed on Ok, released elsewhere: no click.
-    ui.Pointer(t.world(), {{Kind::Down, 560, 360, 0}, {Kind::Move, 100, 100, 0}, {Kind::Up, 100, 100, 0}});
+    ui.Pointer(t.world(),
+               {{Kind::Down, 560, 360, 0}, {Kind::Move, 100, 100, 0}, {Kind::Up, 100, 100, 0}});
     EXPECT_EQ(ok, 1);
     // A finger taps like the mouse.
     Tap(560, 360, 7);
@@ -122,7 +123,8 @@ TEST_F(UiSystemTest, InputFieldTakesFocusTypingPasteAndEdits) {
     keys.KeyDown("v");
     keys.BeginFrame();
     ui.Keys(keys, "", "g/skin.png\nrest");
-    EXPECT_EQ(f->text, "https://exämple.org/skin.pngrest") << "a line break is dropped from a paste";
+    EXPECT_EQ(f->text, "https://exämple.org/skin.pngrest")
+        << "a line break is dropped from a paste";
     for (int i = 0; i < 21; ++i) f->MoveCaret(-1);
     f->Backspace();  // removes the multi-byte 'ä' whole
     EXPECT_EQ(f->text, "https://exmple.org/skin.pngrest");

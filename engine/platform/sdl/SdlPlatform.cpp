@@ -65,19 +65,26 @@ public:
         const float sy = h > 0 ? static_cast<float>(height()) / h : 1;
         while (SDL_PollEvent(&e)) {
             switch (e.type) {
-                case SDL_QUIT: out.quit = true; break;
+                case SDL_QUIT:
+                    out.quit = true;
+                    break;
                 case SDL_KEYDOWN:
                     if (e.key.repeat) break;
                     if (e.key.keysym.sym == SDLK_F11) {
                         fullscreen_ = !fullscreen_;
-                        SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+                        SDL_SetWindowFullscreen(window_,
+                                                fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
                     } else if (e.key.keysym.sym == SDLK_F12) {
                         out.screenshot = true;
                     }
                     keys.KeyDown(KeyName(e.key.keysym.sym));
                     break;
-                case SDL_KEYUP: keys.KeyUp(KeyName(e.key.keysym.sym)); break;
-                case SDL_TEXTINPUT: out.text += e.text.text; break;
+                case SDL_KEYUP:
+                    keys.KeyUp(KeyName(e.key.keysym.sym));
+                    break;
+                case SDL_TEXTINPUT:
+                    out.text += e.text.text;
+                    break;
                 case SDL_MOUSEBUTTONDOWN:
                 case SDL_MOUSEBUTTONUP:
                     if (e.button.button != SDL_BUTTON_LEFT) break;
@@ -86,7 +93,8 @@ public:
                                            e.button.x * sx, e.button.y * sy, 0});
                     break;
                 case SDL_MOUSEMOTION:
-                    out.pointer.push_back({PointerEvent::Kind::Move, e.motion.x * sx, e.motion.y * sy, 0});
+                    out.pointer.push_back(
+                        {PointerEvent::Kind::Move, e.motion.x * sx, e.motion.y * sy, 0});
                     break;
                 case SDL_FINGERDOWN:
                 case SDL_FINGERUP:
@@ -98,7 +106,8 @@ public:
                                            static_cast<long long>(e.tfinger.fingerId) + 1});
                     break;
                 }
-                default: break;
+                default:
+                    break;
             }
         }
     }
@@ -146,6 +155,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Platform> CreateSdlPlatform() { return std::make_unique<SdlPlatform>(); }
+std::unique_ptr<Platform> CreateSdlPlatform() {
+    return std::make_unique<SdlPlatform>();
+}
 
 }  // namespace engine
