@@ -43,7 +43,8 @@ public:
             SDL_Quit();
             return false;
         }
-        SDL_GL_SetSwapInterval(1);
+        // No vsync: the loop paces itself to Application::targetFrameRate, unlimited until set.
+        SDL_GL_SetSwapInterval(0);
         last_ = SDL_GetPerformanceCounter();
         SDL_StartTextInput();
         return true;
