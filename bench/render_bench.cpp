@@ -44,7 +44,7 @@ void BM_SceneDrawCalls(benchmark::State& state, const char* scene) {
     if (!gfx.ready()) return state.SkipWithError("no GL context");
     app::Game game(SceneOptions(scene));
     if (game.Start() != 0) return state.SkipWithError("scene did not load");
-    for (int i = 0; i < 3; ++i) game.Frame();  // everything started, the car spawned
+    game.Frame();  // everything started, the car spawned; the loading screen still loading
     engine::QualitySettings::SetQualityLevel(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         gfx.Render(game.world(), game.ui(), kW, kH);
