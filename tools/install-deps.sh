@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-  libepoxy-dev libegl1-mesa-dev libgl1-mesa-dri
+  libepoxy-dev libegl1-mesa-dev libegl-mesa0 libgles2 libgl1-mesa-dri
   libstb-dev
   libkissfft-dev
   fonts-dejavu-core
