@@ -55,8 +55,11 @@ int Game::Start() {
     ui_ = std::make_unique<engine::UiSystem>();
     world_->SetSceneProvider(library_.get());
     world_->SetInputHandler([this] {
-        ui_->Layout(*world_, width_, height_);
-        ui_->Pointer(*world_, pending_.pointer);
+        // Hit tests need this frame's layout; without pointer events there is nothing to hit.
+        if (!pending_.pointer.empty()) {
+            ui_->Layout(*world_, width_, height_);
+            ui_->Pointer(pending_.pointer);
+        }
         ui_->Keys(world_->input(), pending_.text, clipboard_);
         pending_ = {};
     });

@@ -146,7 +146,7 @@ int Harness::Run(std::istream& script, const std::string& name) {
                 Need(w, 2, "click NAME");
                 auto ref =
                     engine::Ref<engine::Button>(Target<engine::Button>(world, w[1], "Button"));
-                world.QueueClick([ref, n = w[1]] {
+                world.QueueGesture([ref, n = w[1]] {
                     engine::Button* b = ref.get();
                     if (!b || !b->Click())
                         engine::Log("click on \"" + n +
@@ -157,7 +157,7 @@ int Harness::Run(std::istream& script, const std::string& name) {
                 auto ref =
                     engine::Ref<engine::Slider>(Target<engine::Slider>(world, w[1], "Slider"));
                 const float v = static_cast<float>(Number(w[2], "VALUE"));
-                world.QueueClick([ref, v, n = w[1]] {
+                world.QueueGesture([ref, v, n = w[1]] {
                     engine::Slider* s = ref.get();
                     if (!s || !engine::UiSystem::SetSlider(*s, v))
                         engine::Log("slider \"" + n + "\" did not move: inactive or disabled");
@@ -168,7 +168,7 @@ int Harness::Run(std::istream& script, const std::string& name) {
                     Target<engine::InputField>(world, w[1], "InputField"));
                 std::string text = w[2];
                 for (std::size_t i = 3; i < w.size(); ++i) text += " " + w[i];
-                world.QueueClick([ref, text, n = w[1]] {
+                world.QueueGesture([ref, text, n = w[1]] {
                     engine::InputField* f = ref.get();
                     if (!f || !engine::UiSystem::Type(*f, text))
                         engine::Log("typing into \"" + n + "\" did nothing: inactive or disabled");

@@ -280,9 +280,9 @@ void World::Frame(float unscaledDelta) {
     // 1. Input
     input_.BeginFrame();
     if (inputHandler_) inputHandler_();
-    std::vector<std::function<void()>> clicks = std::move(clicks_);
-    clicks_.clear();
-    for (auto& click : clicks) click();
+    std::vector<std::function<void()>> gestures = std::move(gestures_);
+    gestures_.clear();
+    for (auto& gesture : gestures) gesture();
     // 2-5
     runStarts();
     runFixedSteps();

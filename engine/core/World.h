@@ -4,8 +4,8 @@
 // Frame order (World::Frame). Components depend on it; change it only on purpose, and keep
 // tests/core/LifecycleTest.cpp (a probe recording callbacks) in step with it.
 //
-//   1. Input      this frame's key and pointer events become key state; queued clicks are
-//                 delivered to their buttons.
+//   1. Input      this frame's key and pointer events become key state; queued gestures are
+//                 delivered (clicks, slider moves, typing from the harness).
 //   2. Start      components enabled since the last frame and not yet started get Start,
 //                 in creation order (also those enabled by another Start).
 //   3. Fixed      as many fixed steps as the accumulated scaled time holds: FixedUpdate on
@@ -82,7 +82,7 @@ public:
     TimeState& time() { return time_; }
     double realStart() const { return realStart_; }
     InputState& input() { return input_; }
-    void QueueClick(std::function<void()> click) { clicks_.push_back(std::move(click)); }
+    void QueueGesture(std::function<void()> gesture) { gestures_.push_back(std::move(gesture)); }
     // Runs in the input step, after key state: where pointer events reach the UI.
     void SetInputHandler(std::function<void()> handler) { inputHandler_ = std::move(handler); }
     void QueueTriggerEnter(Object& receiver, Object& other);
@@ -156,7 +156,7 @@ private:
     std::vector<DelayedDestroy> destroys_;
     bool needsCompact_ = false;
     std::vector<RoutineEntry> routines_;
-    std::vector<std::function<void()>> clicks_;
+    std::vector<std::function<void()>> gestures_;
     std::function<void()> inputHandler_;
     struct TriggerEvent {
         Handle receiver, other;

@@ -61,7 +61,7 @@ Object* UiSystem::hit(float x, float y) const {
     return nullptr;
 }
 
-void UiSystem::Pointer(World& world, const std::vector<PointerEvent>& events) {
+void UiSystem::Pointer(const std::vector<PointerEvent>& events) {
     for (const PointerEvent& e : events) {
         Object* under = hit(e.x, e.y);
         // Hover follows the pointer; a touch hovers only while it is down.
@@ -97,7 +97,6 @@ void UiSystem::Pointer(World& world, const std::vector<PointerEvent>& events) {
             pressed_ = dragging_ = {};
         }
     }
-    (void)world;
 }
 
 void UiSystem::Keys(const InputState& keys, const std::string& typed,

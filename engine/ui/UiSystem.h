@@ -28,7 +28,7 @@ struct UiDrawItem {
 class UiSystem {
 public:
     void Layout(World& world, int width, int height);
-    void Pointer(World& world, const std::vector<PointerEvent>& events);
+    void Pointer(const std::vector<PointerEvent>& events);
     // Typed text and editing keys go to the focused input field.
     void Keys(const InputState& keys, const std::string& typed, const std::string& clipboard);
     std::vector<UiDrawItem> Draw(World& world);

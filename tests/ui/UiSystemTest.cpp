@@ -20,7 +20,7 @@ protected:
     void SetUp() override { t.Load("ui_panel"); }
     void Layout(int w, int h) { ui.Layout(t.world(), w, h); }
     void Tap(float x, float y, long long id = 0) {
-        ui.Pointer(t.world(), {{Kind::Down, x, y, id}, {Kind::Up, x, y, id}});
+        ui.Pointer({{Kind::Down, x, y, id}, {Kind::Up, x, y, id}});
     }
     engine::ScreenRect RectOf(const std::string& name) {
         return t.Find(name)->GetComponent<engine::Rect>()->screen();
@@ -57,8 +57,7 @@ TEST_F(UiSystemTest, TapClicksTheTopmostButtonOnlyWhenReleasedOverIt) {
     Tap(560, 360);  // Ok alone
     EXPECT_EQ(ok, 1);
     // Pressed on Ok, released elsewhere: no click.
-    ui.Pointer(t.world(),
-               {{Kind::Down, 560, 360, 0}, {Kind::Move, 100, 100, 0}, {Kind::Up, 100, 100, 0}});
+    ui.Pointer({{Kind::Down, 560, 360, 0}, {Kind::Move, 100, 100, 0}, {Kind::Up, 100, 100, 0}});
     EXPECT_EQ(ok, 1);
     // A finger taps like the mouse.
     Tap(560, 360, 7);
@@ -72,9 +71,9 @@ TEST_F(UiSystemTest, ButtonLooksFollowHoverAndPress) {
     Layout(1280, 720);
     auto* ok = t.Get<engine::Button>("Ok");
     EXPECT_EQ(ok->state(), engine::Button::State::Normal);
-    ui.Pointer(t.world(), {{Kind::Move, 560, 360, 0}});
+    ui.Pointer({{Kind::Move, 560, 360, 0}});
     EXPECT_EQ(ok->state(), engine::Button::State::Highlighted);
-    ui.Pointer(t.world(), {{Kind::Down, 560, 360, 0}});
+    ui.Pointer({{Kind::Down, 560, 360, 0}});
     EXPECT_EQ(ok->state(), engine::Button::State::Pressed);
     const auto items = ui.Draw(t.world());
     const engine::ScreenRect r = RectOf("Ok");
@@ -91,11 +90,11 @@ TEST_F(UiSystemTest, SliderDragsWithinItsRange) {
     Layout(1280, 720);
     auto* s = t.Get<engine::Slider>("Height");
     const engine::ScreenRect r = RectOf("Height");
-    ui.Pointer(t.world(), {{Kind::Down, r.x + r.w * 0.25f, r.y + 5, 0}});
+    ui.Pointer({{Kind::Down, r.x + r.w * 0.25f, r.y + 5, 0}});
     EXPECT_NEAR(s->Value(), -1 + 0.25f * 3, 1e-5f);  // range -1..2
-    ui.Pointer(t.world(), {{Kind::Move, r.x + r.w * 2, r.y + 5, 0}});
+    ui.Pointer({{Kind::Move, r.x + r.w * 2, r.y + 5, 0}});
     EXPECT_FLOAT_EQ(s->Value(), 2) << "dragging past the end stops at the end";
-    ui.Pointer(t.world(), {{Kind::Up, r.x + r.w * 2, r.y + 5, 0}, {Kind::Move, r.x, r.y, 0}});
+    ui.Pointer({{Kind::Up, r.x + r.w * 2, r.y + 5, 0}, {Kind::Move, r.x, r.y, 0}});
     EXPECT_FLOAT_EQ(s->Value(), 2) << "released: moving no longer drags";
     s->SetMaxValue(1);
     EXPECT_FLOAT_EQ(s->Value(), 1) << "a new range clamps the value";
