@@ -4,12 +4,14 @@
 #include <filesystem>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/core/Log.h"
 #include "engine/core/StaticState.h"
 #include "engine/core/World.h"
 #include "engine/net/Network.h"
 #include "engine/platform/Paths.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/NullRenderer.h"
+#include "engine/render/Quality.h"
 #include "engine/scene/SceneLibrary.h"
 #include "engine/ui/Culture.h"
 #include "engine/ui/UiSystem.h"
@@ -41,6 +43,18 @@ int Game::Start() {
         return 1;
     }
     engine::PreferenceStore::SetCurrent(prefs_.get());
+    saveFailing_ = false;
+
+    if (!options_.quality.empty()) {
+        // The same indices the game's own Low, Medium and High buttons choose.
+        const int index = options_.quality == "Low" ? 0 : options_.quality == "Medium" ? 1 : 2;
+        try {
+            engine::QualitySettings::SetQualityLevel(index);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "slammed: %s\n", e.what());
+            return 2;
+        }
+    }
 
     const std::string assets = engine::AssetsDir();
     std::vector<std::string> scenes = options_.sceneDirs, templates = options_.sceneDirs;
@@ -64,17 +78,27 @@ int Game::Start() {
         pending_ = {};
     });
     world_->SetRenderer(render ? render : engine::NullRender);
-    world_->AddEndOfFrameHook([this] {
-        if (!prefs_->Commit())
-            std::fprintf(stderr, "slammed: saving progress failed, will retry: %s\n",
-                         prefs_->lastError().c_str());
-    });
+    world_->AddEndOfFrameHook([this] { SaveProgress(); });
     const std::string error = world_->LoadFirstScene(options_.scene);
     if (!error.empty()) {
         std::fprintf(stderr, "slammed: %s\n", error.c_str());
         return 2;
     }
     return 0;
+}
+
+// A commit that fails (a full disk) keeps its changes and is retried every frame; the player's
+// log says so once when it starts failing and once when saving works again.
+void Game::SaveProgress() {
+    const bool saved = prefs_->Commit();
+    if (saved == !saveFailing_) return;
+    saveFailing_ = !saved;
+    const std::string line =
+        saved ? "saving progress to " + prefs_->path() + " works again"
+              : "saving progress to " + prefs_->path() +
+                    " failed, will keep trying every frame: " + prefs_->lastError();
+    std::fprintf(stderr, "slammed: %s\n", line.c_str());
+    engine::Log(line);
 }
 
 void Game::Frame() {

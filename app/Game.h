@@ -52,6 +52,7 @@ public:
 
 private:
     void Stop();
+    void SaveProgress();
     Options options_;
     std::unique_ptr<engine::PreferenceStore> prefs_;
     std::unique_ptr<engine::SceneLibrary> library_;
@@ -60,6 +61,7 @@ private:
     engine::PlatformEvents pending_;
     std::string clipboard_;
     int width_ = 1280, height_ = 720;
+    bool saveFailing_ = false;  // the last commit failed; said once on stderr and in the log
 };
 
 }  // namespace app

@@ -4,7 +4,10 @@
 #include <SDL_image.h>
 #include <epoxy/gl.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -69,6 +72,62 @@ void Graphics::Render(engine::World& world, engine::UiSystem& ui, int width, int
     impl_->renderer->Render(world, width, height);
 }
 
+namespace {
+
+// An SDL stream into memory: the encoder cannot fail halfway through a file, and writing the
+// file ourselves lets every write and the close be checked.
+struct MemoryStream {
+    std::vector<std::uint8_t> bytes;
+    std::size_t at = 0;
+
+    static MemoryStream& Of(SDL_RWops* rw) {
+        return *static_cast<MemoryStream*>(rw->hidden.unknown.data1);
+    }
+    static Sint64 Size(SDL_RWops* rw) { return static_cast<Sint64>(Of(rw).bytes.size()); }
+    static Sint64 Seek(SDL_RWops* rw, Sint64 offset, int whence) {
+        MemoryStream& m = Of(rw);
+        const Sint64 base = whence == RW_SEEK_SET   ? 0
+                            : whence == RW_SEEK_CUR ? static_cast<Sint64>(m.at)
+                                                    : static_cast<Sint64>(m.bytes.size());
+        if (base + offset < 0) return SDL_SetError("seek before the start");
+        m.at = static_cast<std::size_t>(base + offset);
+        return static_cast<Sint64>(m.at);
+    }
+    static size_t Read(SDL_RWops*, void*, size_t, size_t) { return 0; }
+    static size_t Write(SDL_RWops* rw, const void* p, size_t size, size_t n) {
+        MemoryStream& m = Of(rw);
+        const std::size_t len = size * n;
+        if (m.bytes.size() < m.at + len) m.bytes.resize(m.at + len);
+        std::memcpy(m.bytes.data() + m.at, p, len);
+        m.at += len;
+        return n;
+    }
+    static int Close(SDL_RWops* rw) {
+        SDL_FreeRW(rw);
+        return 0;
+    }
+};
+
+// Writes all of `bytes` to `path`; false with the reason when any write, the flush or the
+// close fails (a full disk shows up at the flush or the close, not the write).
+bool WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes,
+               std::string* error) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) {
+        *error = "cannot write " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    const bool written =
+        std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size() && std::fflush(f) == 0;
+    const int writeErrno = errno;
+    const bool closed = std::fclose(f) == 0;
+    if (written && closed) return true;
+    *error = "cannot write " + path + " completely: " + std::strerror(written ? errno : writeErrno);
+    return false;
+}
+
+}  // namespace
+
 bool Graphics::SavePng(const std::string& path, std::string* error) {
     std::vector<std::uint8_t> rgba;
     int w = 0, h = 0;
@@ -82,15 +141,36 @@ bool Graphics::SavePng(const std::string& path, std::string* error) {
         *error = SDL_GetError();
         return false;
     }
+    MemoryStream png;
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) {
+        SDL_FreeSurface(s);
+        *error = SDL_GetError();
+        return false;
+    }
+    rw->size = MemoryStream::Size;
+    rw->seek = MemoryStream::Seek;
+    rw->read = MemoryStream::Read;
+    rw->write = MemoryStream::Write;
+    rw->close = MemoryStream::Close;
+    rw->hidden.unknown.data1 = &png;
+    const bool encoded = IMG_SavePNG_RW(s, rw, 1) == 0;
+    SDL_FreeSurface(s);
+    if (!encoded) {
+        *error = std::string("cannot encode ") + path + ": " + IMG_GetError();
+        return false;
+    }
     const fs::path p(path);
     if (p.has_parent_path()) {
         std::error_code ec;
         fs::create_directories(p.parent_path(), ec);
+        if (ec) {
+            *error = "cannot write " + path + ": cannot make its folder " +
+                     p.parent_path().string() + ": " + ec.message();
+            return false;
+        }
     }
-    const bool ok = IMG_SavePNG(s, path.c_str()) == 0;
-    if (!ok) *error = std::string("cannot write ") + path + ": " + IMG_GetError();
-    SDL_FreeSurface(s);
-    return ok;
+    return WriteFile(path, png.bytes, error);
 }
 
 void Graphics::RenderEmpty(int width, int height) {

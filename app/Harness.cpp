@@ -1,7 +1,11 @@
 #include "app/Harness.h"
 
+#include <algorithm>
+#include <cctype>
+#include <charconv>
 #include <cmath>
 #include <istream>
+#include <limits>
 #include <ostream>
 #include <sstream>
 #include <vector>
@@ -9,8 +13,10 @@
 #include "app/Game.h"
 #include "app/Print.h"
 #include "engine/core/Log.h"
+#include "engine/core/StaticState.h"
 #include "engine/core/World.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/render/Quality.h"
 #include "engine/scene/Registry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
@@ -24,6 +30,38 @@ namespace {
 struct ScriptError {
     std::string what;
 };
+
+// One command may run at most this many frames: a typo such as `seconds 1e15` is an error, not
+// a run that never ends (a million frames is over four hours of game time at 1/60 s).
+constexpr long long kMaxFrames = 1'000'000;
+// The engine's cap on the time scale.
+// TODO: use engine::kMaxTimeScale from engine/core/Time.h once it lands there.
+constexpr double kMaxTimeScale = 100;
+// A longer script line is refused rather than read without bound.
+constexpr std::size_t kMaxLineBytes = 64 * 1024;
+
+enum class LineRead { Line, End, TooLong };
+
+// std::getline with a bound on the line; a trailing '\r' is dropped.
+LineRead ReadLine(std::istream& in, std::string& line) {
+    line.clear();
+    std::streambuf* buf = in.rdbuf();
+    bool any = false;
+    for (;;) {
+        const int c = buf->sbumpc();
+        if (c == std::char_traits<char>::eof()) {
+            in.setstate(std::ios::eofbit);
+            if (!any) return LineRead::End;
+            break;
+        }
+        any = true;
+        if (c == '\n') break;
+        if (line.size() >= kMaxLineBytes) return LineRead::TooLong;
+        line.push_back(static_cast<char>(c));
+    }
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return LineRead::Line;
+}
 
 // Words split on blanks; "double quotes" keep blanks inside one word.
 std::vector<std::string> Words(const std::string& line) {
@@ -47,24 +85,78 @@ std::vector<std::string> Words(const std::string& line) {
     return out;
 }
 
+// Script numbers are plain decimal: "3", "-0.5", "1e-3". No plus sign, hexadecimal, nan or
+// inf; a value that is not finite would stall or poison the run.
 double Number(const std::string& s, const char* what) {
-    std::size_t used = 0;
     double v = 0;
-    try {
-        v = std::stod(s, &used);
-    } catch (...) {
-        used = 0;
-    }
-    if (used != s.size() || !std::isfinite(v))
+    const char* end = s.data() + s.size();
+    const auto [ptr, ec] = std::from_chars(s.data(), end, v);
+    if (ec == std::errc::result_out_of_range)
+        throw ScriptError{std::string(what) + " is out of range, got \"" + s + "\""};
+    if (ec != std::errc() || ptr != end || s.empty())
         throw ScriptError{std::string(what) + " must be a number, got \"" + s + "\""};
+    if (!std::isfinite(v))
+        throw ScriptError{std::string(what) + " must be a finite number, got \"" + s + "\""};
     return v;
 }
 
+// A number of frames: digits only, at most kMaxFrames.
 long long Count(const std::string& s, const char* what) {
-    const double v = Number(s, what);
-    if (v < 0 || v != std::floor(v))
+    const bool digits =
+        !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (!digits) {
+        Number(s, what);  // says "not a number" first when it is not one
         throw ScriptError{std::string(what) + " must be a whole number, got \"" + s + "\""};
-    return static_cast<long long>(v);
+    }
+    long long v = 0;
+    const auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || v > kMaxFrames)
+        throw ScriptError{std::string(what) + " must be at most " + std::to_string(kMaxFrames) +
+                          ", got " + s};
+    return v;
+}
+
+float Float32(const std::string& s, const char* what) {
+    const double v = Number(s, what);
+    if (std::fabs(v) > std::numeric_limits<float>::max())
+        throw ScriptError{std::string(what) + " is beyond the range of a 32-bit float, got " + s};
+    return static_cast<float>(v);
+}
+
+// `set state CLASS FIELD VALUE`: VALUE as the field's own type, refused when it does not fit.
+void SetStateField(const std::string& cls, const std::string& name, const std::string& value) {
+    const engine::StaticState::Class* c = engine::StaticState::Find(cls);
+    if (!c) throw ScriptError{"no state class \"" + cls + "\""};
+    const auto field = std::find_if(c->fields.begin(), c->fields.end(),
+                                    [&](const auto& f) { return f.name == name; });
+    if (field == c->fields.end()) throw ScriptError{cls + " has no field \"" + name + "\""};
+    const std::string what = cls + "." + name;
+    struct Assign {
+        const std::string& value;
+        const std::string& what;
+        void operator()(bool* p) const {
+            if (value != "true" && value != "false")
+                throw ScriptError{what + " is a bool: VALUE must be true or false, got \"" + value +
+                                  "\""};
+            *p = value == "true";
+        }
+        void operator()(std::int32_t* p) const {
+            std::int32_t v = 0;
+            const char* end = value.data() + value.size();
+            const auto [ptr, ec] = std::from_chars(value.data(), end, v);
+            if (ec != std::errc() || ptr != end || value.empty())
+                throw ScriptError{what +
+                                  " is an int32: VALUE must be a whole number from -2147483648 "
+                                  "to 2147483647, got \"" +
+                                  value + "\""};
+            *p = v;
+        }
+        void operator()(float* p) const {
+            *p = Float32(value, (what + " is a float: VALUE").c_str());
+        }
+        void operator()(std::string* p) const { *p = value; }
+    };
+    std::visit(Assign{value, what}, field->ptr);
 }
 
 void Need(const std::vector<std::string>& w, std::size_t n, const char* usage) {
@@ -125,8 +217,15 @@ int Harness::Run(std::istream& script, const std::string& name) {
 
     std::string line;
     int lineNo = 0;
-    while (std::getline(script, line)) {
+    for (;;) {
+        const LineRead read = ReadLine(script, line);
+        if (read == LineRead::End) break;
         ++lineNo;
+        if (read == LineRead::TooLong) {
+            err_ << name << ":" << lineNo << ": line longer than " << kMaxLineBytes << " bytes"
+                 << std::endl;
+            return 2;
+        }
         if (auto hash = line.find('#'); hash != std::string::npos && line.find('"') > hash)
             line.resize(hash);
         try {
@@ -141,7 +240,11 @@ int Harness::Run(std::istream& script, const std::string& name) {
                 Need(w, 2, "seconds S");
                 const double s = Number(w[1], "S");
                 if (s < 0) throw ScriptError{"S must not be negative"};
-                if (!runFrames(std::llround(s / game_.options().dt))) return 0;
+                const double frames = std::round(s / game_.options().dt);
+                if (frames > kMaxFrames)
+                    throw ScriptError{"seconds " + w[1] + " would run more than " +
+                                      std::to_string(kMaxFrames) + " frames"};
+                if (!runFrames(static_cast<long long>(frames))) return 0;
             } else if (cmd == "click") {
                 Need(w, 2, "click NAME");
                 auto ref =
@@ -156,7 +259,7 @@ int Harness::Run(std::istream& script, const std::string& name) {
                 Need(w, 3, "slider NAME VALUE");
                 auto ref =
                     engine::Ref<engine::Slider>(Target<engine::Slider>(world, w[1], "Slider"));
-                const float v = static_cast<float>(Number(w[2], "VALUE"));
+                const float v = Float32(w[2], "VALUE");
                 world.QueueGesture([ref, v, n = w[1]] {
                     engine::Slider* s = ref.get();
                     if (!s || !engine::UiSystem::SetSlider(*s, v))
@@ -187,8 +290,14 @@ int Harness::Run(std::istream& script, const std::string& name) {
             } else if (cmd == "timescale") {
                 Need(w, 2, "timescale X");
                 const double x = Number(w[1], "X");
-                if (x < 0) throw ScriptError{"X must not be negative"};
+                if (x < 0 || x > kMaxTimeScale)
+                    throw ScriptError{"X must be from 0 to " + std::to_string(int(kMaxTimeScale)) +
+                                      ", got " + w[1]};
                 world.time().timeScale = static_cast<float>(x);
+            } else if (cmd == "set") {
+                if (w.size() != 5 || w[1] != "state")
+                    throw ScriptError{"usage: set state CLASS FIELD VALUE"};
+                SetStateField(w[2], w[3], w[4]);
             } else if (cmd == "restart") {
                 Need(w, 1, "restart");
                 if (int rc = game_.Restart(); rc != 0) return rc;
@@ -197,7 +306,8 @@ int Harness::Run(std::istream& script, const std::string& name) {
             } else if (cmd == "print") {
                 if (w.size() < 2)
                     throw ScriptError{
-                        "usage: print state|pref|active|text|field|transform|scene|log ..."};
+                        "usage: print state|pref|active|text|field|transform|scene|quality|log "
+                        "..."};
                 const std::string& what = w[1];
                 if (what == "state") {
                     if (w.size() > 3) throw ScriptError{"usage: print state [CLASS]"};
@@ -244,6 +354,11 @@ int Harness::Run(std::istream& script, const std::string& name) {
                 } else if (what == "scene") {
                     Need(w, 2, "print scene");
                     print("scene", world.activeScene());
+                } else if (what == "quality") {
+                    Need(w, 2, "print quality");
+                    print("quality",
+                          engine::QualitySettings::level(engine::QualitySettings::GetQualityLevel())
+                              .name);
                 } else if (what == "log") {
                     Need(w, 2, "print log");
                     print("log", PrintJson(engine::DevLog::Take()));

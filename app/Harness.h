@@ -2,9 +2,10 @@
 // The script harness: drives a game from commands, one a line, '#' starts a comment.
 //
 //   frames N | seconds S | click NAME | press KEY | hold KEY N | slider NAME VALUE
-//   type NAME TEXT | timescale X | restart | screenshot FILE.png | quit
+//   type NAME TEXT | timescale X | set state CLASS FIELD VALUE | restart | screenshot FILE.png
+//   quit
 //   print state [CLASS] | pref KEY | active NAME | text NAME | field OBJECT TYPE NAME
-//         | transform NAME | scene | log
+//         | transform NAME | scene | quality | log
 //
 // `print` writes one line "WHAT ARGS = <JSON>". A bad command names its line and the run
 // ends with status 2.

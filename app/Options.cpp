@@ -1,6 +1,9 @@
 #include "app/Options.h"
 
 #include <CLI/CLI.hpp>
+#include <cmath>
+
+#include "engine/core/Time.h"
 
 namespace app {
 
@@ -10,8 +13,21 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
                  "run without a window or audio device, on a fixed clock");
     cli.add_option("--script", o.script,
                    "drive the game from a script file ('-' for standard input)");
+    // The engine cuts a longer frame to its maximum, so a longer --dt would not be what ran.
+    const double maxDt = engine::TimeState{}.maximumDeltaTime;
     cli.add_option("--dt", o.dt, "seconds per frame of the headless clock (default 1/60)")
-        ->check(CLI::Range(1e-4, 1.0));
+        ->check(CLI::Validator(
+            [maxDt](std::string& text) -> std::string {
+                // CLI11's Range lets a NaN through, so the bounds are checked here.
+                float v = 0;
+                if (!CLI::detail::lexical_cast(text, v) || !std::isfinite(v))
+                    return "must be a finite number of seconds, got " + text;
+                if (v < 1e-4f || v > static_cast<float>(maxDt))
+                    return "must be from 0.0001 to " + std::to_string(maxDt) +
+                           " seconds (the engine's longest frame), got " + text;
+                return {};
+            },
+            "SECONDS", "frame time"));
     cli.add_option("--scene", o.scene, "the first scene (default Start)");
     cli.add_option("--scenes", o.sceneDirs, "a folder of scenes and templates searched first")
         ->check(CLI::ExistingDirectory);
@@ -23,6 +39,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     cli.add_option("--frames", o.frames, "stop after this many frames")
         ->check(CLI::NonNegativeNumber);
     cli.add_flag("--dev-log", o.devLog, "echo the development log on standard error");
+    cli.add_option("--quality", o.quality, "graphics preset: Low, Medium or High")
+        ->check(CLI::IsMember({"Low", "Medium", "High"}));
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

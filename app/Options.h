@@ -17,6 +17,7 @@ struct Options {
     bool offline = false;
     long long frames = -1;  // stop after this many frames; -1: no limit
     bool devLog = false;    // echo the development log on stderr
+    std::string quality;    // Low, Medium or High; empty: the quality list's default
 };
 
 // Parses argv. On --help or a bad argument, prints and returns the exit status to use.

@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -86,6 +87,10 @@ int Run(const Options& options) {
         Harness harness(game, std::cout, std::cerr);
         if (options.script == "-") {
             rc = harness.Run(std::cin, "-");
+        } else if (std::error_code ec; std::filesystem::is_directory(options.script, ec)) {
+            std::fprintf(stderr, "slammed: cannot read script %s: it is a folder\n",
+                         options.script.c_str());
+            rc = 2;
         } else if (std::ifstream in(options.script); in) {
             rc = harness.Run(in, options.script);
         } else {

@@ -99,21 +99,104 @@ TEST_F(HarnessTest, StoredValuesPrintAsTheFloatsTheyAre) {
 
 TEST_F(HarnessTest, ScriptErrorsNameTheirLineAndExitTwo) {
     struct Case {
-        const char* script;
-        const char* error;
+        std::string script;
+        std::string error;
     };
-    for (const Case& c :
-         {Case{"frames 1\n# fine\nfly away\n", "-:3: unknown command \"fly\"\n"},
-          Case{"frames x\n", "-:1: N must be a number, got \"x\"\n"},
-          Case{"frames 1.5\n", "-:1: N must be a whole number, got \"1.5\"\n"},
-          Case{"click Nobody\n", "-:1: no object named \"Nobody\"\n"},
-          Case{"click Title\n", "-:1: \"Title\" has no Button\n"},
-          Case{"print field Data DataGame Nope\n", "-:1: DataGame has no field \"Nope\"\n"},
-          Case{"print text \"open\n", "-:1: unclosed quote\n"}}) {
-        const Result r = Headless(c.script);
-        EXPECT_EQ(r.status, 2) << c.script;
-        EXPECT_EQ(r.err, c.error) << c.script;
+    const std::string state =
+        "DataGame.RodasIndex is an int32: VALUE must be a whole number "
+        "from -2147483648 to 2147483647, got ";
+    const Case cases[] = {
+        {"frames 1\n# fine\nfly away\n", "-:3: unknown command \"fly\"\n"},
+        {"frames x\n", "-:1: N must be a number, got \"x\"\n"},
+        {"frames 1.5\n", "-:1: N must be a whole number, got \"1.5\"\n"},
+        {"frames -1\n", "-:1: N must be a whole number, got \"-1\"\n"},
+        {"frames 1e3\n", "-:1: N must be a whole number, got \"1e3\"\n"},
+        {"frames 0x10\n", "-:1: N must be a number, got \"0x10\"\n"},
+        {"frames +3\n", "-:1: N must be a number, got \"+3\"\n"},
+        {"frames nan\n", "-:1: N must be a finite number, got \"nan\"\n"},
+        {"frames 1000001\n", "-:1: N must be at most 1000000, got 1000001\n"},
+        {"frames 99999999999999999999999\n",
+         "-:1: N must be at most 1000000, got 99999999999999999999999\n"},
+        {"seconds 1e15\n", "-:1: seconds 1e15 would run more than 1000000 frames\n"},
+        {"seconds 1e400\n", "-:1: S is out of range, got \"1e400\"\n"},
+        {"seconds inf\n", "-:1: S must be a finite number, got \"inf\"\n"},
+        {"seconds -1\n", "-:1: S must not be negative\n"},
+        {"hold q 2000000\n", "-:1: N must be at most 1000000, got 2000000\n"},
+        {"timescale 101\n", "-:1: X must be from 0 to 100, got 101\n"},
+        {"timescale -0.5\n", "-:1: X must be from 0 to 100, got -0.5\n"},
+        {"timescale nan\n", "-:1: X must be a finite number, got \"nan\"\n"},
+        {"set state Nope Result 1\n", "-:1: no state class \"Nope\"\n"},
+        {"set state DataGame Nope 1\n", "-:1: DataGame has no field \"Nope\"\n"},
+        {"set state DataGame RodasIndex 2147483648\n", "-:1: " + state + "\"2147483648\"\n"},
+        {"set state DataGame RodasIndex 1.0\n", "-:1: " + state + "\"1.0\"\n"},
+        {"set state DataGame Result 1e39\n",
+         "-:1: DataGame.Result is a float: VALUE is beyond the range of a 32-bit float, got "
+         "1e39\n"},
+        {"set state DataGame Result nan\n",
+         "-:1: DataGame.Result is a float: VALUE must be a finite number, got \"nan\"\n"},
+        {"set state DataGame Carro1 1\n",
+         "-:1: DataGame.Carro1 is a bool: VALUE must be true or false, got \"1\"\n"},
+        {"set state DataGame Result\n", "-:1: usage: set state CLASS FIELD VALUE\n"},
+        {"set money 5 5 5\n", "-:1: usage: set state CLASS FIELD VALUE\n"},
+        {"frames 1\n" + std::string(70000, 'a') + "\n", "-:2: line longer than 65536 bytes\n"},
+        {"click Nobody\n", "-:1: no object named \"Nobody\"\n"},
+        {"click Title\n", "-:1: \"Title\" has no Button\n"},
+        {"print field Data DataGame Nope\n", "-:1: DataGame has no field \"Nope\"\n"},
+        {"print text \"open\n", "-:1: unclosed quote\n"},
+        {"frames 2\nscreenshot /dev/full\n",
+         "-:2: screenshot: cannot write /dev/full completely: No space left on device\n"},
+    };
+    for (const Case& c : cases) {
+        const Result r = Run("--headless --script - --data-dir " + (dir_ / "data").string(),
+                             c.script, "ASAN_OPTIONS=detect_leaks=0 ");
+        EXPECT_EQ(r.status, 2) << c.script.substr(0, 80);
+        EXPECT_EQ(r.err, c.error) << c.script.substr(0, 80);
     }
+}
+
+TEST_F(HarnessTest, SetStateStartsARunFromGivenMoney) {
+    const Result r = Headless(
+        "frames 1\nset state DataGame Result 0.1\nset state DataGame Result 36000\n"
+        "set state DataGame RodasIndex -2147483648\nset state DataGame Carro5 true\n"
+        "set state DataGame1 SuspensionRear -1e-3\nframes 1\nprint state\n"
+        "print state DataGame1\nrestart\nprint state\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string set = "\"Result\":36000.0,\"RodasIndex\":-2147483648,";
+    const auto first = r.out.find(set);
+    EXPECT_NE(first, std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\"Carro5\":true"), std::string::npos);
+    EXPECT_NE(r.out.find("state DataGame1 = {\"SuspensionRear\":-0.001,"), std::string::npos);
+    EXPECT_EQ(r.out.find(set, first + 1), std::string::npos) << "restart clears it";
+}
+
+TEST_F(HarnessTest, BadCommandLinesAreRefused) {
+    fs::create_directories(dir_ / "folder");
+    const std::string data = " --data-dir " + (dir_ / "data").string();
+    struct Case {
+        std::string args;
+        std::string error;  // expected in stderr
+    };
+    const Case cases[] = {
+        {"--dt nan", "must be a finite number of seconds, got nan"},
+        {"--dt inf", "must be a finite number of seconds"},
+        {"--dt 1", "must be from 0.0001 to 0.333333 seconds"},
+        {"--dt 0", "must be from 0.0001"},
+        {"--quality Ultra", "--quality: Ultra not in {Low,Medium,High}"},
+        {"--script " + (dir_ / "folder").string(), "it is a folder"},
+    };
+    for (const Case& c : cases) {
+        const Result r = Run("--headless --frames 1" + data + " " + c.args, "");
+        EXPECT_EQ(r.status, 2) << c.args;
+        EXPECT_NE(r.err.find(c.error), std::string::npos) << c.args << ": " << r.err;
+    }
+    for (const char* q : {"Low", "Medium", "High"}) {
+        const Result r =
+            Run("--headless --script -" + data + " --quality " + q, "frames 1\nprint quality\n");
+        EXPECT_EQ(r.out, "quality = \"" + std::string(q) + "\"\n") << r.err;
+    }
+    // Frames up to the engine's longest are allowed.
+    const Result r = Run("--headless --script - --dt 0.25" + data, "seconds 1\n");
+    EXPECT_EQ(r.status, 0) << r.err;
 }
 
 TEST_F(HarnessTest, BadSceneFileStopsTheGameWithItsPlace) {
