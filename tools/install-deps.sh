@@ -11,6 +11,7 @@ packages=(
   libkissfft-dev
   fonts-dejavu-core
   libsqlite3-dev
+  libicu-dev
   nlohmann-json3-dev
   libcli11-dev
   libglm-dev
