@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <bit>
@@ -52,6 +53,7 @@ using Map = std::unordered_map<std::string, Entry>;
 struct SqlFailure {
     int code;
     std::string message;
+    int systemErrno = 0;  // what the file system said, when it said something
 };
 
 struct NotAStore {
@@ -84,7 +86,7 @@ struct Statement {
 };
 
 SqlFailure failureOf(sqlite3* db) {
-    return {sqlite3_extended_errcode(db), sqlite3_errmsg(db)};
+    return {sqlite3_extended_errcode(db), sqlite3_errmsg(db), sqlite3_system_errno(db)};
 }
 
 std::string columnText(sqlite3_stmt* s, int col) {
@@ -102,51 +104,60 @@ void query(sqlite3* db, const char* sql, Row&& row) {
     if (rc != SQLITE_DONE) throw failureOf(db);
 }
 
-Entry decodeValue(sqlite3_stmt* s, const std::string& key) {
-    auto bad = [&](const char* what) { return NotAStore{"key '" + key + "' has " + what}; };
-    if (sqlite3_column_type(s, 1) != SQLITE_INTEGER) throw bad("a type that is not a number");
-    const std::int64_t type = sqlite3_column_int64(s, 1);
+// A row whose value does not fit its recorded type reads as that type's default (0, 0.0, ""),
+// as a device's preference store does; a type code we do not know reads as no key and the row
+// stays in the file untouched until the key is written. Neither says the file is damaged: one
+// odd key must not cost the player every other one. `odd` is set for either.
+Entry decodeValue(sqlite3_stmt* s, bool& odd) {
+    const std::int64_t type =
+        sqlite3_column_type(s, 1) == SQLITE_INTEGER ? sqlite3_column_int64(s, 1) : 0;
     const int stored = sqlite3_column_type(s, 2);
     Entry e;
     e.onDisk = true;
+    odd = true;
     if (type == kStoredInt) {
-        const std::int64_t v = sqlite3_column_int64(s, 2);
-        if (stored != SQLITE_INTEGER || v < std::numeric_limits<std::int32_t>::min() ||
-            v > std::numeric_limits<std::int32_t>::max())
-            throw bad("an int type but no 32-bit integer value");
         e.type = PrefType::Int;
-        e.i = static_cast<std::int32_t>(v);
-    } else if (type == kStoredFloat && stored == SQLITE_FLOAT) {
-        const double d = sqlite3_column_double(s, 2);
-        if (!std::isinf(d) && !(std::fabs(d) <= FLT_MAX)) throw bad("a float beyond float range");
-        e.f = static_cast<float>(d);
-        if (static_cast<double>(e.f) != d) throw bad("a float value that no float has");
-        e.type = PrefType::Float;
-    } else if (type == kStoredFloat && stored == SQLITE_INTEGER) {
-        // A NaN, kept as its bit pattern.
         const std::int64_t v = sqlite3_column_int64(s, 2);
-        if (v < 0 || v > 0xffffffffLL ||
-            !std::isnan(std::bit_cast<float>(static_cast<std::uint32_t>(v))))
-            throw bad("a float value that is neither a number nor a NaN pattern");
-        e.f = std::bit_cast<float>(static_cast<std::uint32_t>(v));
+        if (stored == SQLITE_INTEGER && v >= std::numeric_limits<std::int32_t>::min() &&
+            v <= std::numeric_limits<std::int32_t>::max()) {
+            e.i = static_cast<std::int32_t>(v);
+            odd = false;
+        }
+    } else if (type == kStoredFloat) {
         e.type = PrefType::Float;
-    } else if (type == kStoredText && stored == SQLITE_TEXT) {
-        e.s = columnText(s, 2);
+        if (stored == SQLITE_FLOAT) {
+            // Another program may have written a double: the nearest float, if there is one.
+            const double d = sqlite3_column_double(s, 2);
+            if (std::isinf(d) || std::fabs(d) <= FLT_MAX) {
+                e.f = static_cast<float>(d);
+                odd = false;
+            }
+        } else if (stored == SQLITE_INTEGER) {
+            // A NaN, kept as its bit pattern.
+            const std::int64_t v = sqlite3_column_int64(s, 2);
+            const float f = std::bit_cast<float>(static_cast<std::uint32_t>(v));
+            if (v >= 0 && v <= 0xffffffffLL && std::isnan(f)) {
+                e.f = f;
+                odd = false;
+            }
+        }
+    } else if (type == kStoredText) {
         e.type = PrefType::Text;
-    } else if (type < kStoredInt || type > kStoredText) {
-        throw NotAStore{"key '" + key + "' has an unknown type " + std::to_string(type)};
-    } else {
-        throw bad("a value that does not match its type");
+        if (stored == SQLITE_TEXT) {
+            e.s = columnText(s, 2);
+            odd = false;
+        }
     }
     return e;
 }
 
 // Reads the file as a store. NotAStore if it is something else or damaged; SqlFailure for
 // trouble that says nothing about the file itself (locked, no access).
-void readStore(const std::string& path, int flags, Map& out) {
+void readStore(const std::string& path, int flags, Map& out, std::vector<std::string>& oddKeys,
+               std::size_t& oddCount) {
     Connection c;
     if (const int rc = sqlite3_open_v2(path.c_str(), &c.db, flags, nullptr); rc != SQLITE_OK)
-        throw SqlFailure{rc, c.db ? sqlite3_errmsg(c.db) : sqlite3_errstr(rc)};
+        throw c.db ? failureOf(c.db) : SqlFailure{rc, sqlite3_errstr(rc)};
     sqlite3_busy_timeout(c.db, kOpenBusyMs);
     try {
         std::string verdict;
@@ -179,10 +190,14 @@ void readStore(const std::string& path, int flags, Map& out) {
             throw NotAStore{"its prefs table has columns (" + columns + ")"};
 
         query(c.db, "SELECT key, type, value FROM prefs", [&](sqlite3_stmt* s) {
-            if (sqlite3_column_type(s, 0) != SQLITE_TEXT) throw NotAStore{"a key is not text"};
-            std::string key = columnText(s, 0);
-            Entry e = decodeValue(s, key);
-            out.insert_or_assign(std::move(key), std::move(e));
+            bool odd = false;
+            Entry e = decodeValue(s, odd);
+            // A key that is not text (a blob) cannot be asked for by name: it stays unread.
+            if (sqlite3_column_type(s, 0) != SQLITE_TEXT) odd = true;
+            if (odd && oddKeys.size() < 5) oddKeys.push_back(columnText(s, 0));
+            oddCount += odd;
+            if (sqlite3_column_type(s, 0) == SQLITE_TEXT)
+                out.insert_or_assign(columnText(s, 0), std::move(e));
         });
     } catch (const SqlFailure& f) {
         if (isCorruption(f.code)) throw NotAStore{f.message};
@@ -190,15 +205,18 @@ void readStore(const std::string& path, int flags, Map& out) {
     }
 }
 
-void inspect(const std::string& path, Map& out) {
+void inspect(const std::string& path, Map& out, std::vector<std::string>& oddKeys,
+             std::size_t& oddCount) {
     try {
-        readStore(path, SQLITE_OPEN_READONLY, out);
+        readStore(path, SQLITE_OPEN_READONLY, out, oddKeys, oddCount);
     } catch (const SqlFailure& f) {
         // A hot journal can only be rolled back by a writer; reading read-only first keeps a
         // file that turns out damaged exactly as it was.
         if ((f.code & 0xff) != SQLITE_READONLY) throw;
         out.clear();
-        readStore(path, SQLITE_OPEN_READWRITE, out);
+        oddKeys.clear();
+        oddCount = 0;
+        readStore(path, SQLITE_OPEN_READWRITE, out, oddKeys, oddCount);
     }
 }
 
@@ -249,6 +267,38 @@ std::string moveAside(const std::string& path) {
         return aside;
     }
     throw std::runtime_error("no free name to move '" + path + "' aside");
+}
+
+// What stands at the store's place that no store can be opened on; empty when nothing does.
+std::string blockerAt(const fs::path& file) {
+    std::error_code ec;
+    const fs::file_status link = fs::symlink_status(file, ec);
+    if (!fs::exists(link)) return {};
+    const fs::file_status target = fs::status(file, ec);
+    if (fs::is_symlink(link) && !fs::exists(target))
+        return "it is a symbolic link to '" + fs::read_symlink(file, ec).string() +
+               "', which does not exist";
+    if (fs::is_directory(target)) return "it is a folder, not a file";
+    if (!fs::is_regular_file(target)) return "it is not a regular file";
+    return {};
+}
+
+// Words for a failure to open or set up the file, naming the place that is at fault.
+std::string describe(const SqlFailure& f, const fs::path& file) {
+    const int primary = f.code & 0xff;
+    const int err = f.systemErrno;
+    if (primary == SQLITE_FULL || err == ENOSPC || err == EDQUOT || err == EFBIG)
+        return std::string("no room to write it, the disk is full (") +
+               std::strerror(err ? err : ENOSPC) + ")";
+    if (err == EACCES || err == EPERM) {
+        const fs::path dir = file.has_parent_path() ? file.parent_path() : fs::path(".");
+        if (::access(dir.c_str(), W_OK) != 0)
+            return "no permission to write in the folder '" + dir.string() + "'";
+        return "no permission to read and write it";
+    }
+    if (err == EROFS || primary == SQLITE_READONLY) return "it is on a read-only file system";
+    if (err != 0) return f.message + " (" + std::strerror(err) + ")";
+    return f.message;
 }
 
 }  // namespace
@@ -415,14 +465,19 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::string& path,
                           "': " + ec.message());
     }
 
+    if (const std::string blocker = blockerAt(file); !blocker.empty()) throw failure(blocker);
+
     Map values;
     std::string note;
+    std::vector<std::string> oddKeys;
+    std::size_t oddCount = 0;
     try {
         if (taken(path)) {
             try {
-                inspect(path, values);
+                inspect(path, values, oddKeys, oddCount);
             } catch (const NotAStore& bad) {
                 values.clear();
+                oddCount = 0;
                 const std::string aside = moveAside(path);
                 note = "preferences at '" + path + "' are damaged or not a preference file (" +
                        bad.reason + "); moved the file to '" + aside +
@@ -435,7 +490,7 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::string& path,
                    "moved those to '" + aside + "-*' and started with empty preferences";
         }
     } catch (const SqlFailure& f) {
-        throw failure(f.message);
+        throw failure(describe(f, file));
     } catch (const std::runtime_error& e) {
         throw failure(e.what());
     }
@@ -445,9 +500,17 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::string& path,
     try {
         impl->connect(path);
     } catch (const SqlFailure& f) {
-        throw failure(f.message);
+        throw failure(describe(f, file));
     }
     impl->values = std::move(values);
+    if (oddCount > 0) {
+        std::string names;
+        for (const std::string& key : oddKeys) names += (names.empty() ? "'" : ", '") + key + "'";
+        note = "preferences at '" + path + "': " + std::to_string(oddCount) +
+               (oddCount == 1 ? " key holds" : " keys hold") +
+               " a value of another type than recorded and reads as that type's default (" + names +
+               (oddCount > oddKeys.size() ? ", ..." : "") + ")";
+    }
 
     if (warning)
         *warning = note;
@@ -570,6 +633,16 @@ const std::string& PreferenceStore::lastError() const {
 
 const std::string& PreferenceStore::path() const {
     return impl_->path;
+}
+
+void PreferenceStore::SetPageLimit(std::int64_t pages) {
+    const std::string sql =
+        "PRAGMA max_page_count = " + std::to_string(pages > 0 ? pages : 4294967294LL);
+    try {
+        impl_->exec(sql.c_str());
+    } catch (const SqlFailure& f) {
+        throw std::runtime_error("cannot limit preferences at '" + impl_->path + "': " + f.message);
+    }
 }
 
 std::uint64_t PreferenceStore::statementsRun() const {

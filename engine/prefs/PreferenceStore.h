@@ -7,13 +7,17 @@
 // in WAL mode with synchronous=NORMAL, so a committed frame survives a crash of the game.
 //
 // A key holds an int32, a float or a text, typed as written. Reading it as another type gives
-// the caller's default, as the game's code expects from a preference store.
+// the caller's default, as the game's code expects from a preference store. A row of the file
+// whose value is not of its recorded type (another program wrote it) reads as that type's
+// default, 0, 0.0 or ""; a row of an unknown type reads as no key. Either is said in the
+// warning; the file is kept as it is and every other key keeps its value.
 //
 // On disk, one table:
 //   prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)
 //   type 1 = int (value INTEGER), 2 = float (value REAL, or for a NaN its 32-bit pattern as
 //   INTEGER since SQLite turns a NaN REAL into NULL), 3 = text (value TEXT).
-// A file that is not such a store is moved aside, never deleted, and a fresh store replaces it.
+// A file that is not such a store (damaged, another program's database, another table shape) is
+// moved aside, never deleted, and a fresh store replaces it.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -27,8 +31,10 @@ class PreferenceStore {
 public:
     // Opens the store at `path`, creating it and its directory if missing. A file that is not a
     // valid store is renamed to `<path>.corrupt-YYYYMMDD-HHMMSS[-N]` (with its -wal/-shm/-journal
-    // side files) and replaced by an empty store; `*warning` then gets one line saying so, and is
-    // cleared otherwise. Throws std::runtime_error naming the path if no store can be had there.
+    // side files) and replaced by an empty store; `*warning` then gets one line saying so (or
+    // naming keys whose values read as defaults), and is cleared otherwise. Throws
+    // std::runtime_error naming the path and what is wrong there (a folder or a dangling link in
+    // its place, a full disk, no permission) if no store can be had there.
     static std::unique_ptr<PreferenceStore> Open(const std::string& path,
                                                  std::string* warning = nullptr);
     // A store that lives and dies in memory, for tests and tools.
@@ -61,6 +67,9 @@ public:
     bool hasPendingChanges() const;
     const std::string& lastError() const;
     const std::string& path() const;  // empty for an in-memory store
+
+    // Caps the file at `pages` pages (as a full disk would); 0 lifts the cap. For tests.
+    void SetPageLimit(std::int64_t pages);
 
     // sqlite3_step calls made so far on the store's connection, setting it up included.
     std::uint64_t statementsRun() const;

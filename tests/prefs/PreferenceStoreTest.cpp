@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -414,23 +415,6 @@ TEST_F(PreferenceStoreTest, DamagedFileIsMovedAsideAndReplaced) {
              return std::map<std::string, std::string>{{"", readFile(file_)}};
          },
          "value REAL"},
-        {"value of another type than recorded",
-         [&] {
-             runSql(file_,
-                    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL,"
-                    " type INTEGER NOT NULL, value);"
-                    "INSERT INTO prefs VALUES('ok', 1, 5), ('laps', 1, 'three');");
-             return std::map<std::string, std::string>{{"", readFile(file_)}};
-         },
-         "laps"},
-        {"unknown type code",
-         [&] {
-             runSql(file_,
-                    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL,"
-                    " type INTEGER NOT NULL, value);"
-                    "INSERT INTO prefs VALUES('x', 9, 5);");
-             return std::map<std::string, std::string>{{"", readFile(file_)}};
-         }},
         {"index out of step with its table",
          [&] {
              runSql(file_,
@@ -507,6 +491,95 @@ TEST_F(PreferenceStoreTest, DamagedFileIsMovedAsideAndReplaced) {
     }
 }
 
+// A sound file whose rows another program wrote with values of other types: each such key
+// reads as its type's default, every other key keeps its value, nothing is moved aside.
+TEST_F(PreferenceStoreTest, ValuesOfAnotherTypeReadAsDefaultsAndKeepTheRest) {
+    fs::create_directories(file_.parent_path());
+    runSql(file_,
+           "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)"
+           " WITHOUT ROWID;"
+           "INSERT INTO prefs VALUES"
+           " ('Dinheiro', 2, 36000.0), ('Carro5', 2, 1.0), ('WheelTransform', 1, 7),"
+           " ('name', 3, 'coupe'), ('nan', 2, 2143289344), ('inf', 2, -9e999),"
+           " ('double', 2, 0.1),"
+           " ('float holding an int', 2, 5), ('float holding text', 2, '1.5'),"
+           " ('float holding a blob', 2, X'0000803f'), ('float holding null', 2, NULL),"
+           " ('float beyond float range', 2, 1e300),"
+           " ('int holding text', 1, 'three'), ('int holding a float', 1, 2.5),"
+           " ('int beyond int32', 1, 1099511627776), ('int holding null', 1, NULL),"
+           " ('text holding an int', 3, 7), ('text holding a blob', 3, X'41'),"
+           " ('text holding null', 3, NULL),"
+           " ('unknown type', 9, 5), ('type as text', 'x', 5), (X'6b6579', 1, 1);");
+
+    std::string warning;
+    auto store = open(&warning);
+    EXPECT_TRUE(asideFiles().empty());
+    EXPECT_NE(warning.find(file_.string()), std::string::npos) << warning;
+    EXPECT_NE(warning.find("15 keys hold"), std::string::npos) << warning;
+    EXPECT_EQ(warning.find('\n'), std::string::npos);
+
+    EXPECT_EQ(store->GetFloat("Dinheiro"), 36000.0f);
+    EXPECT_EQ(store->GetFloat("Carro5"), 1.0f);
+    EXPECT_EQ(store->GetInt("WheelTransform"), 7);
+    EXPECT_EQ(store->GetString("name"), "coupe");
+    EXPECT_TRUE(std::isnan(store->GetFloat("nan")));
+    EXPECT_EQ(store->GetFloat("inf"), -INFINITY);
+    EXPECT_EQ(store->GetFloat("double"), 0.1f);
+    const std::pair<const char*, PrefType> defaults[] = {
+        {"float holding an int", PrefType::Float},     {"float holding text", PrefType::Float},
+        {"float holding a blob", PrefType::Float},     {"float holding null", PrefType::Float},
+        {"float beyond float range", PrefType::Float}, {"int holding text", PrefType::Int},
+        {"int holding a float", PrefType::Int},        {"int beyond int32", PrefType::Int},
+        {"int holding null", PrefType::Int},           {"text holding an int", PrefType::Text},
+        {"text holding a blob", PrefType::Text},       {"text holding null", PrefType::Text},
+    };
+    for (const auto& [key, type] : defaults) {
+        EXPECT_EQ(store->typeOf(key), type) << key;
+        EXPECT_EQ(store->GetInt(key, -1), type == PrefType::Int ? 0 : -1) << key;
+        EXPECT_EQ(bits(store->GetFloat(key, -1.f)), bits(type == PrefType::Float ? 0.f : -1.f))
+            << key;
+        EXPECT_EQ(store->GetString(key, "-"), type == PrefType::Text ? "" : "-") << key;
+    }
+    for (const char* key : {"unknown type", "type as text", "key"})
+        EXPECT_FALSE(store->HasKey(key)) << key;
+
+    // Writing such a key replaces its row; the rows nobody wrote stay as they were.
+    store->SetFloat("float holding an int", 2.5f);
+    store->SetInt("unknown type", 3);
+    ASSERT_TRUE(store->Commit());
+    store.reset();
+    store = open(&warning);
+    EXPECT_EQ(store->GetFloat("float holding an int"), 2.5f);
+    EXPECT_EQ(store->GetInt("unknown type"), 3);
+    EXPECT_EQ(store->GetFloat("Dinheiro"), 36000.0f);
+    EXPECT_NE(warning.find("13 keys hold"), std::string::npos) << warning;
+    EXPECT_TRUE(asideFiles().empty());
+}
+
+// The disk fills up while the game runs: nothing pending is lost, and it all goes in once
+// there is room again.
+TEST_F(PreferenceStoreTest, FullStoreKeepsChangesUntilThereIsRoom) {
+    auto store = open();
+    store->SetInt("old", 1);
+    ASSERT_TRUE(store->Commit());
+    store->SetPageLimit(1);  // no more than it has now
+    const std::string big(100000, 'x');
+    store->SetString("big", big);
+    store->SetInt("old", 2);
+    for (int frame = 0; frame < 3; ++frame) {
+        EXPECT_FALSE(store->Commit());
+        EXPECT_NE(store->lastError().find("full"), std::string::npos) << store->lastError();
+        EXPECT_TRUE(store->hasPendingChanges());
+    }
+    store->SetPageLimit(0);
+    EXPECT_TRUE(store->Commit());
+    EXPECT_FALSE(store->hasPendingChanges());
+    store.reset();
+    store = reopen();
+    EXPECT_EQ(store->GetInt("old"), 2);
+    EXPECT_EQ(store->GetString("big"), big);
+}
+
 TEST_F(PreferenceStoreTest, CorruptionsInTheSameSecondKeepEveryFile) {
     // Three within a second: at least two share a timestamp.
     std::set<std::string> written;
@@ -571,25 +644,43 @@ TEST_F(PreferenceStoreTest, NoUsableLocationThrowsNamingThePath) {
     struct Case {
         const char* name;
         std::function<fs::path()> make;
+        const char* words;
     };
     const Case cases[] = {
         {"parent is a file",
          [&] {
              writeFile(dir_ / "blocker", "keep me");
              return dir_ / "blocker" / "prefs.db";
-         }},
-        {"path is a directory",
+         },
+         "cannot create directory"},
+        {"path is a folder",
          [&] {
              fs::create_directories(dir_ / "taken" / "prefs.db");
              return dir_ / "taken" / "prefs.db";
-         }},
-        {"directory not writable",
+         },
+         "it is a folder, not a file"},
+        {"path is a dangling symbolic link",
+         [&] {
+             fs::create_directories(dir_ / "linked");
+             fs::create_symlink(dir_ / "gone" / "prefs.db", dir_ / "linked" / "prefs.db");
+             return dir_ / "linked" / "prefs.db";
+         },
+         "is a symbolic link to '"},
+        {"path is a pipe",
+         [&] {
+             fs::create_directories(dir_ / "piped");
+             EXPECT_EQ(mkfifo((dir_ / "piped" / "prefs.db").c_str(), 0600), 0);
+             return dir_ / "piped" / "prefs.db";
+         },
+         "it is not a regular file"},
+        {"folder not writable",
          [&]() -> fs::path {
              if (geteuid() == 0) return {};  // root writes anywhere
              fs::create_directories(dir_ / "locked");
              fs::permissions(dir_ / "locked", fs::perms::owner_read | fs::perms::owner_exec);
              return dir_ / "locked" / "prefs.db";
-         }},
+         },
+         "no permission to write in the folder '"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -600,9 +691,43 @@ TEST_F(PreferenceStoreTest, NoUsableLocationThrowsNamingThePath) {
             ADD_FAILURE() << "opened";
         } catch (const std::runtime_error& e) {
             EXPECT_NE(std::string(e.what()).find(path.string()), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.words), std::string::npos) << e.what();
         }
     }
     EXPECT_EQ(readFile(dir_ / "blocker"), "keep me");
+    EXPECT_TRUE(fs::is_directory(dir_ / "taken" / "prefs.db"));
+    EXPECT_TRUE(fs::is_symlink(dir_ / "linked" / "prefs.db"));
+    EXPECT_FALSE(fs::exists(dir_ / "gone"));
+}
+
+// A fresh store on a disk with no room: the file may not grow at all.
+TEST_F(PreferenceStoreTest, FullDiskAtOpenIsSaidInWords) {
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 0;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        try {
+            open();
+            _exit(10);
+        } catch (const std::runtime_error& e) {
+            const std::string what = e.what();
+            if (what.find(file_.string()) == std::string::npos) _exit(11);
+            if (what.find("no room to write it") == std::string::npos) _exit(12);
+        }
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    // Once there is room, the same place opens.
+    auto store = open();
+    store->SetInt("a", 1);
+    EXPECT_TRUE(store->Commit());
 }
 
 TEST_F(PreferenceStoreTest, FacadeUsesTheCurrentStore) {
