@@ -15,7 +15,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
                    "drive the game from a script file ('-' for standard input)");
     // The engine cuts a longer frame to its maximum, so a longer --dt would not be what ran.
     const double maxDt = engine::TimeState{}.maximumDeltaTime;
-    cli.add_option("--dt", o.dt, "seconds per frame of the headless clock (default 1/60)")
+    cli.add_option("--dt", o.dt,
+                   "seconds per frame of the headless clock, at most 1/3 (default 1/60)")
         ->check(CLI::Validator(
             [maxDt](std::string& text) -> std::string {
                 // CLI11's Range lets a NaN through, so the bounds are checked here.

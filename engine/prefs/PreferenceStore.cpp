@@ -283,20 +283,26 @@ std::string blockerAt(const fs::path& file) {
     return {};
 }
 
-// Words for a failure to open or set up the file, naming the place that is at fault.
+// Words for a failure to open or set up the file, naming the place that is at fault. SQLite's
+// own errno is of its last file call, which for a failed open need not be the open itself, so
+// permissions are asked of the file system directly.
 std::string describe(const SqlFailure& f, const fs::path& file) {
     const int primary = f.code & 0xff;
     const int err = f.systemErrno;
     if (primary == SQLITE_FULL || err == ENOSPC || err == EDQUOT || err == EFBIG)
         return std::string("no room to write it, the disk is full (") +
                std::strerror(err ? err : ENOSPC) + ")";
-    if (err == EACCES || err == EPERM) {
-        const fs::path dir = file.has_parent_path() ? file.parent_path() : fs::path(".");
-        if (::access(dir.c_str(), W_OK) != 0)
-            return "no permission to write in the folder '" + dir.string() + "'";
-        return "no permission to read and write it";
+    std::error_code ec;
+    const bool exists = fs::exists(file, ec);
+    const fs::path dir = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    if (::access(exists ? file.c_str() : dir.c_str(), exists ? R_OK | W_OK : W_OK | X_OK) != 0) {
+        const int why = errno;
+        if (why == EROFS) return "it is on a read-only file system";
+        if (why == EACCES || why == EPERM)
+            return exists ? "no permission to read and write it"
+                          : "no permission to write in the folder '" + dir.string() + "'";
     }
-    if (err == EROFS || primary == SQLITE_READONLY) return "it is on a read-only file system";
+    if (primary == SQLITE_READONLY) return "it can only be read";
     if (err != 0) return f.message + " (" + std::strerror(err) + ")";
     return f.message;
 }

@@ -681,6 +681,15 @@ TEST_F(PreferenceStoreTest, NoUsableLocationThrowsNamingThePath) {
              return dir_ / "locked" / "prefs.db";
          },
          "no permission to write in the folder '"},
+        {"file not writable",
+         [&]() -> fs::path {
+             if (geteuid() == 0) return {};
+             fs::create_directories(dir_ / "kept");
+             writeFile(dir_ / "kept" / "prefs.db", "");
+             fs::permissions(dir_ / "kept" / "prefs.db", fs::perms::owner_read);
+             return dir_ / "kept" / "prefs.db";
+         },
+         "no permission to read and write it"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
