@@ -99,7 +99,7 @@ private:
         }
         json& slot = (*f.node)[f.key];
         slot = std::move(v);
-        out_.lines[&slot] = taken_.line();
+        out_.lines.emplace_back(&slot, taken_.line());
         return &slot;
     }
     bool value(json v) {
@@ -118,7 +118,7 @@ private:
         Frame& f = frames_.back();
         if (f.node->is_array())
             for (std::size_t i = 0; i < f.elementLines.size(); ++i)
-                out_.lines[&(*f.node)[i]] = f.elementLines[i];
+                out_.lines.emplace_back(&(*f.node)[i], f.elementLines[i]);
         frames_.pop_back();
         return true;
     }

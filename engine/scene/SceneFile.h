@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -53,15 +53,17 @@ struct ObjectDesc {
 };
 
 // JSON text with the line of every value. Lines are kept by node: the nodes of a parsed tree
-// stay where they are when the tree is moved (only the root moves, and it is on line 1).
+// stay where they are when the tree is moved (only the root moves, and it is on line 1). They
+// are only looked up for an error, so they are kept in parse order and searched then.
 struct ParsedJson {
     std::string file;
     nlohmann::json root;
-    std::unordered_map<const nlohmann::json*, int> lines;
+    std::vector<std::pair<const nlohmann::json*, int>> lines;
 
     int line(const nlohmann::json& v) const {
-        auto it = lines.find(&v);
-        return it == lines.end() ? 1 : it->second;
+        for (const auto& [node, line] : lines)
+            if (node == &v) return line;
+        return 1;
     }
 };
 
