@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/core/FieldKind.h"
+
 namespace engine {
 class Component;
 struct FieldInfo;
@@ -12,8 +14,7 @@ struct FieldInfo;
 
 namespace app {
 
-using PrintJson = nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::string, bool,
-                                       std::int64_t, std::uint64_t, float>;
+using PrintJson = engine::PrintedJson;
 
 PrintJson FieldToJson(const engine::FieldInfo& field, engine::Component& component);
 PrintJson StateToJson(const std::string& className);  // null when no such class

@@ -1,6 +1,6 @@
 #include "game/Register.h"
 
-#include "engine/scene/Registry.h"
+#include "engine/core/Registry.h"
 #include "garage/Rotacao.h"
 #include "garage/RotacaoCarro.h"
 #include "garage/SpawnCar.h"

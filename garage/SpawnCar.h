@@ -4,8 +4,8 @@
 // three Euler angles (which replace the template's own rotation).
 #include "engine/core/Array.h"
 #include "engine/core/Component.h"
-#include "engine/scene/Registry.h"
-#include "engine/scene/Template.h"
+#include "engine/core/Registry.h"
+#include "engine/core/Template.h"
 
 namespace slammed {
 

@@ -3,8 +3,8 @@
 // frame time x 10 x velocidade degrees (so velocidade 20 is 200 degrees a second).
 // Rotacao turns about Z, RotacaoCarro about Y.
 #include "engine/core/Component.h"
+#include "engine/core/Registry.h"
 #include "engine/core/Time.h"
-#include "engine/scene/Registry.h"
 
 namespace slammed {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
-#include "engine/scene/Registry.h"
+#include "engine/core/Registry.h"
 
 namespace slammed {
 

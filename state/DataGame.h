@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/scene/Registry.h"
+#include "engine/core/Registry.h"
 #include "state/DataObject.h"
 
 namespace slammed {

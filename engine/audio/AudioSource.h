@@ -10,7 +10,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
-#include "engine/scene/Registry.h"
+#include "engine/core/Registry.h"
 
 namespace engine {
 

@@ -22,6 +22,12 @@ struct Vec3 {
     static float Distance(Vec3 a, Vec3 b) { return (a - b).Length(); }
 };
 
+// Four floats: colours (r, g, b, a) and vector material properties.
+struct Vec4 {
+    float x = 0, y = 0, z = 0, w = 0;
+    bool operator==(const Vec4&) const = default;
+};
+
 struct Quat {
     float w = 1, x = 0, y = 0, z = 0;
 

@@ -1,6 +1,6 @@
 #include "engine/render/Camera.h"
 
-#include "engine/scene/Registry.h"
+#include "engine/core/Registry.h"
 
 namespace engine {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/render/Vec4.h"
+#include "engine/core/Math.h"
 
 namespace engine {
 

@@ -3,9 +3,9 @@
 #include <map>
 
 #include "engine/core/Log.h"
+#include "engine/core/Registry.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
-#include "engine/scene/Registry.h"
 
 namespace engine {
 namespace {
@@ -28,7 +28,9 @@ void MeshRenderer::Describe(TypeBuilder<MeshRenderer>& t) {
         .field("size", &MeshRenderer::size)
         .field("radius", &MeshRenderer::radius)
         .field("rimRatio", &MeshRenderer::rimRatio)
+        // Enough for a smooth wheel; a sphere of 256 is 33,000 vertices.
         .field("segments", &MeshRenderer::segments)
+        .range(3, 256)
         .field("materialName", &MeshRenderer::materialName)
         .field("secondMaterialName", &MeshRenderer::secondMaterialName)
         .field("castShadows", &MeshRenderer::castShadows)

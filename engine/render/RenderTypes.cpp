@@ -1,9 +1,9 @@
 #include "engine/render/RenderTypes.h"
 
+#include "engine/core/Registry.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/scene/Registry.h"
 
 namespace engine {
 

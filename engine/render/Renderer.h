@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "engine/render/Vec4.h"
 
 namespace engine {
 

@@ -1,8 +1,11 @@
 #include "engine/scene/EngineTypes.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/ClipKind.h"
+#include "engine/core/FieldKind.h"
+#include "engine/core/Registry.h"
 #include "engine/render/RenderTypes.h"
-#include "engine/scene/Registry.h"
+#include "engine/scene/SceneFile.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
@@ -13,6 +16,9 @@
 namespace engine {
 
 void RegisterEngineTypes() {
+    RegisterCoreKinds();
+    RegisterSceneKinds();
+    RegisterClipKind();
     Registry& r = Registry::instance();
     TypeBuilder<Rect>(r.Add<Rect>("Rect"))
         .field("anchor", &Rect::anchor)

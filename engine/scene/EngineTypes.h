@@ -1,5 +1,6 @@
 #pragma once
-// Registers the engine's own component types (labels, buttons, images, cameras).
+// Registers the field kinds and the engine's own component types (labels, buttons, images,
+// cameras, sounds).
 namespace engine {
 void RegisterEngineTypes();
 }

@@ -1,17 +1,19 @@
 #pragma once
-// Scene and template files: read, parse with line numbers, check whole, then create objects.
-// Engine-internal; the format is documented in docs/scene-format.md.
+// Scene and template files: parsed with line numbers (JsonParse.cpp), checked whole
+// (SceneCheck.cpp), then turned into objects (SceneCreate.cpp). Engine-internal; the format
+// is documented in docs/scene-format.md.
+#include <any>
 #include <functional>
-#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "engine/scene/Registry.h"
-#include "engine/scene/Template.h"
+#include "engine/core/Registry.h"
+#include "engine/core/Template.h"
 
 namespace engine {
 
@@ -23,10 +25,14 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Deeper nesting than any scene needs is refused while parsing, so neither the checker's
+// recursion nor a huge tree of empty arrays can run out of stack or memory.
+inline constexpr int kMaxJsonDepth = 128;
+
 struct FieldValue {
     const FieldInfo* field = nullptr;
-    nlohmann::json value;
-    std::vector<Template> templates;  // Template fields: resolved, in element order
+    nlohmann::json value;        // an array for arrays and lists (null in the file: empty)
+    std::vector<std::any> kept;  // what the kind's check kept: one per element, or one
 };
 
 struct ComponentDesc {
@@ -46,16 +52,26 @@ struct ObjectDesc {
     std::vector<ObjectDesc> children;
 };
 
-// JSON text with the line of every value, keyed by JSON pointer.
+// JSON text with the line of every value. Lines are kept by node: the nodes of a parsed tree
+// stay where they are when the tree is moved (only the root moves, and it is on line 1). They
+// are only looked up for an error, so they are kept in parse order and searched then.
 struct ParsedJson {
     std::string file;
     nlohmann::json root;
-    std::map<std::string, int> lines;
+    std::vector<std::pair<const nlohmann::json*, int>> lines;
+
+    int line(const nlohmann::json& v) const {
+        for (const auto& [node, line] : lines)
+            if (node == &v) return line;
+        return 1;
+    }
 };
 
 // Finds "template:NAME" targets; throws SceneError when there is none or it is broken.
 using TemplateLookup = std::function<Template(const std::string& name)>;
 
+// Throws SceneError naming file:line for bad JSON, nesting deeper than kMaxJsonDepth and a
+// key given twice in one object.
 ParsedJson ParseJson(const std::string& file, const std::string& text);
 // A scene file: {"objects": [...]}. A template file: {"object": {...}}.
 std::vector<ObjectDesc> CheckScene(const ParsedJson& json, const TemplateLookup& templates);
@@ -66,6 +82,7 @@ ObjectDesc CheckTemplate(const ParsedJson& json, const TemplateLookup& templates
 std::vector<Object*> CreateObjects(World& world, const std::vector<const ObjectDesc*>& roots,
                                    const std::function<void(Object&)>& placeRoot = {});
 
-std::string ReadFile(const std::string& path);  // throws SceneError when unreadable
+// The template and call-list kinds.
+void RegisterSceneKinds();
 
 }  // namespace engine

@@ -1,7 +1,9 @@
 #include "engine/scene/SceneLibrary.h"
 
+#include <algorithm>
 #include <filesystem>
 
+#include "engine/platform/Assets.h"
 #include "engine/platform/Paths.h"
 #include "engine/scene/SceneFile.h"
 
@@ -9,6 +11,13 @@ namespace engine {
 namespace fs = std::filesystem;
 
 namespace {
+std::string Read(const std::string& path) {
+    std::string error;
+    auto text = ReadAsset(path, &error);
+    if (!text) throw SceneError(path + ": " + error);
+    return std::move(*text);
+}
+
 // Scene names come from scene content and buttons: plain names only, never a path.
 bool PlainName(const std::string& n) {
     return !n.empty() && n.find_first_of("/\\") == std::string::npos && n[0] != '.';
@@ -23,7 +32,7 @@ public:
         try {
             switch (stage_++) {
                 case 0:
-                    text_ = ReadFile(path_);
+                    text_ = Read(path_);
                     return progress_ = 0.3f;
                 case 1:
                     json_ = ParseJson(path_, text_);
@@ -87,20 +96,27 @@ std::string SceneLibrary::templatePath(const std::string& name) const {
 }
 
 Template SceneLibrary::FindTemplate(const std::string& name) {
+    // A template reached again while it is being checked would spawn itself without end.
+    if (auto first = std::find(checking_.begin(), checking_.end(), name);
+        first != checking_.end()) {
+        std::string chain;
+        for (auto it = first; it != checking_.end(); ++it) chain += *it + " -> ";
+        throw SceneError("cycle of template references: " + chain + name);
+    }
     if (auto it = templates_.find(name); it != templates_.end()) return Template(name, it->second);
     const std::string path = templatePath(name);
     if (path.empty()) throw SceneError("no template file \"" + name + ".json\"");
-    // A template may name itself (a car that spawns its like); hand out the entry being
-    // checked, filled in below.
+    checking_.push_back(name);
     auto desc = std::make_shared<ObjectDesc>();
-    templates_[name] = desc;
     try {
-        const ParsedJson json = ParseJson(path, ReadFile(path));
+        const ParsedJson json = ParseJson(path, Read(path));
         *desc = CheckTemplate(json, [this](const std::string& n) { return FindTemplate(n); });
     } catch (...) {
-        templates_.erase(name);
+        checking_.pop_back();
         throw;
     }
+    checking_.pop_back();
+    templates_[name] = desc;
     return Template(name, desc);
 }
 

@@ -1,15 +1,15 @@
 #pragma once
 // Where scenes and templates come from: assets/scenes/NAME.json and
 // assets/templates/NAME.json, with folders given on the command line searched first.
-// Templates are checked once and kept.
+// Templates are checked once and kept; one that reaches itself through its template fields
+// is refused.
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
+#include "engine/core/Template.h"
 #include "engine/core/World.h"
-#include "engine/scene/Template.h"
 
 namespace engine {
 
@@ -30,7 +30,7 @@ private:
     std::string templatePath(const std::string& name) const;
     std::vector<std::string> sceneDirs_, templateDirs_;
     std::map<std::string, std::shared_ptr<ObjectDesc>> templates_;
-    std::set<std::string> checking_;
+    std::vector<std::string> checking_;  // the templates being checked, outermost first
 };
 
 }  // namespace engine

@@ -1,4 +1,4 @@
-#include "engine/scene/Template.h"
+#include "engine/core/Template.h"
 
 #include "engine/core/Errors.h"
 #include "engine/core/World.h"

@@ -5,9 +5,9 @@
 #include <functional>
 #include <vector>
 
+#include "engine/core/Bindings.h"
 #include "engine/core/Component.h"
-#include "engine/render/Vec4.h"
-#include "engine/scene/Bindings.h"
+#include "engine/core/Math.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "engine/core/Component.h"
-#include "engine/render/Vec4.h"
+#include "engine/core/Math.h"
 
 namespace engine {
 

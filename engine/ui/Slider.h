@@ -1,7 +1,7 @@
 #pragma once
 // A slider: a value kept inside [minValue, maxValue]; dragged with the pointer.
 #include "engine/core/Component.h"
-#include "engine/scene/Registry.h"
+#include "engine/core/Registry.h"
 
 namespace engine {
 

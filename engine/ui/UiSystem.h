@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Math.h"
 #include "engine/platform/Platform.h"
-#include "engine/render/Vec4.h"
 #include "engine/ui/Rect.h"
 
 namespace engine {

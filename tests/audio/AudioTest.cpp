@@ -20,8 +20,8 @@
 #include "engine/audio/Music.h"
 #include "engine/audio/Spectrum.h"
 #include "engine/core/Log.h"
+#include "engine/core/Registry.h"
 #include "engine/core/World.h"
-#include "engine/scene/Registry.h"
 
 namespace {
 

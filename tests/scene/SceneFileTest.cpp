@@ -159,6 +159,112 @@ TEST(SceneFileTest, EachBadFileGivesOneErrorNamingWhere) {
     fs::remove_all(dir);
 }
 
+// Files made to break the reader: each is refused with one error at its line, in bounded
+// time, memory and stack.
+TEST(SceneFileTest, HostileFilesAreRefusedAtTheirLine) {
+    const std::string where = "2: object \"A\", component LOAD, field ";
+    auto component = [](const std::string& type, const std::string& fields) {
+        return "{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"" + type +
+               "\", \"fields\": {\n" + fields + "}}]}]}";
+    };
+    std::string deepObjects;
+    for (int i = 0; i < 100; ++i) deepObjects += "{\"name\": \"N\", \"children\": [";
+    struct Case {
+        std::string what, text, error;
+    };
+    const Case cases[] = {
+        {"100,000 open arrays", std::string(100000, '['), "1: nested deeper than 128 levels"},
+        {"100,000 open objects",
+         [] {
+             std::string t;
+             for (int i = 0; i < 100000; ++i) t += "{\"a\":";
+             return t;
+         }(),
+         "1: nested deeper than 128 levels"},
+        {"objects nested too deep", "{\"objects\": [\n" + deepObjects,
+         "2: nested deeper than 128 levels"},
+        {"duplicate key", "{\"objects\": [{\"name\": \"A\",\n \"name\": \"B\"}]}",
+         "2: duplicate key \"name\" in one object"},
+        {"duplicate field", component("LOAD", "\"progresso\": 1,\n\"progresso\": 2"),
+         "3: duplicate key \"progresso\" in one object"},
+        {"negative enum number", component("LOAD", "\"TipoDeCarregamento\": -1"),
+         where + "\"TipoDeCarregamento\": number -1 names no value (one of Carregamento, "
+                 "TempoFixo, 0 to 1)"},
+        {"enum number past the names", component("LOAD", "\"TipoDeCarregamento\": 2"),
+         where + "\"TipoDeCarregamento\": number 2 names no value (one of Carregamento, "
+                 "TempoFixo, 0 to 1)"},
+        {"integer past 32 bits", component("LOAD", "\"progresso\": 3000000000"),
+         where + "\"progresso\": integer 3000000000 is outside the 32-bit range"},
+        {"float past 32 bits", component("LOAD", "\"TempoFixoSeg\": 1e39"),
+         where + "\"TempoFixoSeg\": number 1e+39 is outside the 32-bit float range"},
+        {"negative float past 32 bits", component("LOAD", "\"TempoFixoSeg\": -1e39"),
+         where + "\"TempoFixoSeg\": number -1e+39 is outside the 32-bit float range"},
+        {"vector past 32 bits", component("Rect", "\"size\": [1e39, 4]"),
+         "2: object \"A\", component Rect, field \"size\": number 1e+39 is outside the 32-bit "
+         "float range"},
+        {"colour past 32 bits", component("Text", "\"color\": [1, 1, -1e39]"),
+         "2: object \"A\", component Text, field \"color\": number -1e+39 is outside the "
+         "32-bit float range"},
+        {"position past 32 bits",
+         "{\"objects\": [{\"name\": \"A\",\n \"position\": [0, 1e39, 0]}]}",
+         "2: object \"A\", \"position\": number 1e+39 is outside the 32-bit float range"},
+        {"scale past 32 bits", "{\"objects\": [{\"name\": \"A\",\n \"scale\": [1, 1, -1e39]}]}",
+         "2: object \"A\", \"scale\": number -1e+39 is outside the 32-bit float range"},
+        {"mesh segments past the bound", component("MeshRenderer", "\"segments\": 100000"),
+         "2: object \"A\", component MeshRenderer, field \"segments\": integer 100000 is "
+         "outside the range 3 to 256"},
+        {"mesh segments below the bound", component("MeshRenderer", "\"segments\": 2"),
+         "2: object \"A\", component MeshRenderer, field \"segments\": integer 2 is outside "
+         "the range 3 to 256"},
+        {"calls given as null stay a list", component("Button", "\"onClick\": [null]"),
+         "2: object \"A\", component Button, field \"onClick\"[0]: expected a call "
+         "{\"target\", \"component\", \"call\"[, \"arg\"]}, got null"},
+    };
+    test::TestWorld t;
+    const fs::path dir =
+        fs::temp_directory_path() / ("slammed-hostile-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    for (const Case& c : cases)
+        EXPECT_EQ(ErrorOf(t, dir.string(), c.text), dir.string() + "/bad.json:" + c.error)
+            << c.what;
+    fs::remove_all(dir);
+}
+
+// A template that spawns itself, at once or through another, would load without end.
+TEST(SceneFileTest, TemplateCyclesAreRefusedWithTheChain) {
+    test::TestWorld t;
+    const std::pair<const char*, const char*> cases[] = {
+        {"cars/a", "cycle of template references: cars/a -> cars/b -> cars/a"},
+        {"cars/b", "cycle of template references: cars/b -> cars/a -> cars/b"},
+        {"cars/self", "cycle of template references: cars/self -> cars/self"},
+    };
+    for (const auto& [name, chain] : cases) {
+        try {
+            t.library().FindTemplate(name);
+            ADD_FAILURE() << name << " was accepted";
+        } catch (const engine::SceneError& e) {
+            EXPECT_NE(std::string(e.what()).find(chain), std::string::npos) << e.what();
+        }
+    }
+    // Refused every time, and a good template still loads after.
+    EXPECT_THROW(t.library().FindTemplate("cars/a"), engine::SceneError);
+    EXPECT_TRUE(t.library().FindTemplate("box"));
+}
+
+TEST(SceneFileTest, AnArrayGivenAsNullIsEmpty) {
+    test::TestWorld t;
+    t.Load("spawn_null_prefab");
+    auto* spawn = t.Get<slammed::SpawnCar>("Spawner");
+    ASSERT_NE(spawn, nullptr);
+    EXPECT_EQ(spawn->Prefab.Length(), 0);
+    const std::size_t before = t.world().objects().size();
+    t.Frames(2);
+    EXPECT_EQ(t.world().objects().size(), before) << "no car is made";
+    const auto log = t.Log();
+    ASSERT_EQ(log.size(), 1u) << "the spawner's start stops at the missing car, once";
+    EXPECT_NE(log[0].find("SpawnCar"), std::string::npos) << log[0];
+}
+
 TEST(SceneFileTest, ALaterBadSceneKeepsTheCurrentOne) {
     test::TestWorld t;
     t.Load("lifecycle_a");

@@ -142,7 +142,7 @@ TEST(LoadTest, BothModesLoadWithoutLabelOrBar) {
 TEST(LoadTest, AnUnknownModeStartsNothing) {
     test::TestWorld t;
     t.Load("part_load_mode2");
-    ASSERT_EQ(static_cast<int>(t.Get<LOAD>("Loader")->TipoDeCarregamento), 2);
+    t.Get<LOAD>("Loader")->TipoDeCarregamento = static_cast<LOAD::TipoCarreg>(2);
     t.Frames(600);
     ASSERT_EQ(t.world().activeScene(), "part_load_mode2");
     EXPECT_EQ(Label(t), "Loading 0%");

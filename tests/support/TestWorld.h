@@ -9,12 +9,12 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
+#include "engine/core/Registry.h"
 #include "engine/core/StaticState.h"
 #include "engine/core/World.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/scene/EngineTypes.h"
-#include "engine/scene/Registry.h"
 #include "engine/scene/SceneLibrary.h"
 #include "engine/ui/TextRaster.h"
 #include "game/Register.h"

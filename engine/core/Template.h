@@ -1,14 +1,15 @@
 #pragma once
 // Object templates: an object tree described in assets/templates/NAME.json, referenced from
-// scene files as "template:NAME", and created at run time with Instantiate.
+// scene files as "template:NAME", and created at run time with Instantiate (made by
+// engine/scene, which reads and checks the files).
 #include <memory>
 #include <string>
 
 #include "engine/core/Math.h"
-#include "engine/core/Object.h"
 
 namespace engine {
 
+class Object;
 struct ObjectDesc;
 
 class Template {

@@ -1,4 +1,6 @@
-#include "engine/scene/Registry.h"
+#include "engine/core/Registry.h"
+
+#include "engine/core/TypeNames.h"
 
 namespace engine {
 

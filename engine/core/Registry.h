@@ -7,57 +7,55 @@
 //       t.field("Prefab", &SpawnCar::Prefab).field("PositionPrefab", &SpawnCar::PositionPrefab);
 //   }
 //
-// and the type is added by name: registry.Add<SpawnCar>("SpawnCar").
-#include <concepts>
+// or, for a family sharing a base, once in the base's header:
+//
+//   template <class Self>
+//   static void Describe(engine::TypeBuilder<Self>& t) { t.field("velocidade", &Self::velocidade);
+//   }
+//
+// and the type is added by name: registry.Add<SpawnCar>("SpawnCar"). How a field's value is
+// read, checked and printed is its kind (engine/core/FieldKind.h), found by the field's C++
+// type; an engine::Array<T> field is an array of T's kind.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
-#include "engine/audio/AudioClip.h"
 #include "engine/core/Array.h"
 #include "engine/core/Component.h"
-#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
-#include "engine/core/TypeNames.h"
-#include "engine/render/Vec4.h"
-#include "engine/scene/Bindings.h"
-#include "engine/scene/Template.h"
 
 namespace engine {
 
-enum class FieldKind {
-    Bool,
-    Int,
-    Float,
-    Text,
-    Enum,
-    Vec2,
-    Vec3,
-    Color,
-    Object,
-    Transform,
-    Component,
-    Template,
-    Clip,
-    Bindings
-};
+struct FieldKind;
 
 struct FieldInfo {
     std::string name;
-    FieldKind kind = FieldKind::Int;
-    bool isArray = false;
-    const std::type_info* refType = nullptr;  // component references: the target's type
-    std::vector<std::string> enumNames;       // enums: the names of 0, 1, ...
+    const std::type_info* kindType = nullptr;        // the C++ type its kind is found by
+    bool isArray = false;                            // an engine::Array of the kind
+    const std::type_info* refType = nullptr;         // component references: the target's type
+    std::vector<std::string> enumNames;              // enums: the names of 0, 1, ...
+    std::optional<std::pair<double, double>> range;  // numbers: the values allowed, inclusive
     std::function<void*(Component&)> address;
     // Arrays: the element storage behind `address`.
     void (*resize)(void*, std::size_t) = nullptr;
     void* (*element)(void*, std::size_t) = nullptr;
     std::size_t (*length)(const void*) = nullptr;
+
+    // The kind of the field, or of each element of an array. Looked up when first used, so
+    // types and kinds may be registered in any order; a type without a kind is a fault in the
+    // engine (std::logic_error naming the type).
+    const FieldKind& kind() const;
+
+private:
+    mutable const FieldKind* kind_ = nullptr;
 };
 
 struct OperationInfo {
@@ -78,59 +76,18 @@ struct TypeInfo {
 };
 
 namespace detail {
+// Enumerations share one kind, whatever their C++ type.
+struct EnumValue {};
+
+// Every Ref<C> to a component shares the kind of Ref<Component>; the field keeps C.
 template <class T>
-struct FieldTraits;
-template <>
-struct FieldTraits<bool> {
-    static constexpr FieldKind kind = FieldKind::Bool;
-};
-template <>
-struct FieldTraits<std::int32_t> {
-    static constexpr FieldKind kind = FieldKind::Int;
-};
-template <>
-struct FieldTraits<float> {
-    static constexpr FieldKind kind = FieldKind::Float;
-};
-template <>
-struct FieldTraits<std::string> {
-    static constexpr FieldKind kind = FieldKind::Text;
-};
-template <>
-struct FieldTraits<Vec2> {
-    static constexpr FieldKind kind = FieldKind::Vec2;
-};
-template <>
-struct FieldTraits<Vec3> {
-    static constexpr FieldKind kind = FieldKind::Vec3;
-};
-template <>
-struct FieldTraits<Vec4> {
-    static constexpr FieldKind kind = FieldKind::Color;
-};
-template <>
-struct FieldTraits<Ref<Object>> {
-    static constexpr FieldKind kind = FieldKind::Object;
-};
-template <>
-struct FieldTraits<Ref<Transform>> {
-    static constexpr FieldKind kind = FieldKind::Transform;
+struct KindKey {
+    using type = T;
 };
 template <class C>
-struct FieldTraits<Ref<C>> {
-    static constexpr FieldKind kind = FieldKind::Component;
-};
-template <>
-struct FieldTraits<Template> {
-    static constexpr FieldKind kind = FieldKind::Template;
-};
-template <>
-struct FieldTraits<Clip> {
-    static constexpr FieldKind kind = FieldKind::Clip;
-};
-template <>
-struct FieldTraits<Bindings> {
-    static constexpr FieldKind kind = FieldKind::Bindings;
+requires std::is_base_of_v<Component, C>
+struct KindKey<Ref<C>> {
+    using type = Ref<Component>;
 };
 
 template <class T>
@@ -183,18 +140,27 @@ public:
     }
 
     // An enumeration stored as a 32-bit integer; scene files give a name or a number.
-    template <class E>
-    TypeBuilder& enumField(std::string name, E C::*member, std::vector<std::string> names) {
+    template <class E, class B>
+    requires std::is_base_of_v<B, C> TypeBuilder& enumField(std::string name, E B::*member,
+                                                            std::vector<std::string> names) {
         static_assert(std::is_enum_v<E> && sizeof(E) == sizeof(std::int32_t));
         FieldInfo f;
         f.name = std::move(name);
-        f.kind = FieldKind::Enum;
+        f.kindType = &typeid(detail::EnumValue);
         f.enumNames = std::move(names);
         f.address = [member](Component& c) -> void* { return &(static_cast<C&>(c).*member); };
         info_.fields.push_back(std::move(f));
         return *this;
     }
 
+    // Limits the number field added last (each element of an array): a value outside
+    // [lo, hi] is an error in the scene file.
+    TypeBuilder& range(double lo, double hi) {
+        info_.fields.back().range = std::make_pair(lo, hi);
+        return *this;
+    }
+
+    // A base class's operation converts to C's: a family declares its operations once.
     TypeBuilder& op(std::string name, void (C::*fn)()) {
         info_.operations.push_back({std::move(name), false, [fn](Component& c, const std::string&) {
                                         (static_cast<C&>(c).*fn)();
@@ -211,7 +177,7 @@ public:
 private:
     template <class T>
     static void describe(FieldInfo& f) {
-        f.kind = detail::FieldTraits<T>::kind;
+        f.kindType = &typeid(typename detail::KindKey<T>::type);
         f.refType = detail::RefTarget<T>::get();
     }
     TypeInfo& info_;

@@ -1,7 +1,7 @@
-#include "engine/scene/Bindings.h"
+#include "engine/core/Bindings.h"
 
+#include "engine/core/Registry.h"
 #include "engine/core/World.h"
-#include "engine/scene/Registry.h"
 
 namespace engine {
 
