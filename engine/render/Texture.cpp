@@ -79,11 +79,19 @@ std::shared_ptr<Texture> Texture::FromFile(const std::string& path) {
 }
 
 int Texture::MaxSize() {
-    // Asking GL without a current context is undefined; SDL knows whether there is one.
-    if (!SDL_GL_GetCurrentContext()) return kMaxSize;
-    GLint limit = 0;
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &limit);
-    return limit > 0 ? std::min<int>(limit, kMaxSize) : kMaxSize;
+    // Asking GL without a current context is undefined; SDL knows whether there is one. The
+    // answer is kept per context: text asks for every label it draws.
+    static SDL_GLContext asked = nullptr;
+    static int answer = kMaxSize;
+    SDL_GLContext current = SDL_GL_GetCurrentContext();
+    if (!current) return kMaxSize;
+    if (current != asked) {
+        GLint limit = 0;
+        glGetIntegerv(GL_MAX_TEXTURE_SIZE, &limit);
+        answer = limit > 0 ? std::min<int>(limit, kMaxSize) : kMaxSize;
+        asked = current;
+    }
+    return answer;
 }
 
 unsigned Texture::glTexture() {
