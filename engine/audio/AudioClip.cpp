@@ -11,6 +11,7 @@
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Assets.h"
 #include "engine/platform/Paths.h"
 
 namespace engine {
@@ -114,7 +115,19 @@ Mix_Chunk* Clip::Data::decode() {
         generation = AudioDevice::Generation();
     }
     if (chunk || failed) return chunk;
-    SDL_RWops* rw = wav.empty() ? SDL_RWFromFile(path.c_str(), "rb")
+    // A file is read whole and decoded from memory; the chunk owns its samples, so the bytes
+    // are needed only while it decodes.
+    std::string file, error;
+    if (wav.empty()) {
+        std::optional<std::string> bytes = ReadAsset(path, &error);
+        if (!bytes) {
+            failed = true;
+            Log("audio: cannot read " + name + " (" + path + "): " + error);
+            return nullptr;
+        }
+        file = std::move(*bytes);
+    }
+    SDL_RWops* rw = wav.empty() ? SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()))
                                 : SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size()));
     // Closed here: SDL_mixer 2.6 leaks the stream of a file no decoder recognises.
     chunk = rw ? Mix_LoadWAV_RW(rw, 0) : nullptr;

@@ -1,5 +1,6 @@
 #include "engine/audio/Music.h"
 
+#include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <algorithm>
@@ -8,11 +9,15 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Assets.h"
 
 namespace engine {
 namespace {
 
 Mix_Music* g_music = nullptr;
+// The track streams from these while it plays: freed only after the music is.
+std::string g_bytes;
+SDL_RWops* g_stream = nullptr;
 float g_volume = 1;
 
 int MixVolume(float v) {
@@ -26,9 +31,19 @@ bool Music::Play(const std::string& name, bool loop) {
     if (!AudioDevice::Ready()) return false;
     const std::string path = AudioLibrary::PathOf(name);
     if (path.empty()) return false;
-    g_music = Mix_LoadMUS(path.c_str());
+    std::string error;
+    std::optional<std::string> bytes = ReadAsset(path, &error);
+    if (!bytes) {
+        Log("audio: cannot read music " + name + " (" + path + "): " + error);
+        return false;
+    }
+    g_bytes = std::move(*bytes);
+    g_stream = SDL_RWFromConstMem(g_bytes.data(), static_cast<int>(g_bytes.size()));
+    // Not handed over (freesrc 0): the stream is closed here whether or not it decodes.
+    g_music = g_stream ? Mix_LoadMUS_RW(g_stream, 0) : nullptr;
     if (!g_music) {
         Log("audio: cannot decode music " + name + " (" + path + "): " + Mix_GetError());
+        Stop();
         return false;
     }
     Mix_VolumeMusic(MixVolume(g_volume));
@@ -42,10 +57,15 @@ bool Music::Play(const std::string& name, bool loop) {
 }
 
 void Music::Stop() {
-    if (!g_music) return;
-    Mix_HaltMusic();
-    Mix_FreeMusic(g_music);
-    g_music = nullptr;
+    if (g_music) {
+        Mix_HaltMusic();
+        Mix_FreeMusic(g_music);
+        g_music = nullptr;
+    }
+    if (g_stream) SDL_RWclose(g_stream);
+    g_stream = nullptr;
+    g_bytes.clear();
+    g_bytes.shrink_to_fit();
 }
 
 void Music::SetVolume(float volume) {

@@ -1,12 +1,11 @@
 #include "engine/render/Material.h"
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <stdexcept>
 
+#include "engine/platform/Assets.h"
 #include "engine/platform/Paths.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Texture.h"
@@ -130,6 +129,10 @@ std::shared_ptr<Material> Materials::Parse(const std::string& text, const std::s
         if (!j["textures"].is_object()) Fail(file, "\"textures\" must be an object");
         for (auto it = j["textures"].begin(); it != j["textures"].end(); ++it) {
             if (!it->is_string()) Fail(file, "texture \"" + it.key() + "\" must be a path");
+            // Beside the material or below it, never elsewhere on the disk.
+            if (!IsAssetName(it->get<std::string>()))
+                Fail(file, "texture \"" + it.key() + "\": " + it->get<std::string>() +
+                               " reaches outside the resource folder");
             const fs::path p = fs::path(file).parent_path() / it->get<std::string>();
             try {
                 m->SetTexture(it.key(), Texture::FromFile(p.string()));
@@ -146,11 +149,10 @@ std::shared_ptr<Material> Materials::Find(const std::string& name) {
     if (auto it = s.loaded.find(name); it != s.loaded.end()) return it->second;
     const std::string path = FindAsset(s.folders, name, {".json"});
     if (path.empty()) return nullptr;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) Fail(path, "cannot be read");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    auto m = Parse(ss.str(), path);
+    std::string error;
+    const std::optional<std::string> text = ReadAsset(path, &error);
+    if (!text) Fail(path, error);
+    auto m = Parse(*text, path);
     m->setName(name);
     s.loaded.emplace(name, m);
     return m;

@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <sstream>
 #include <stdexcept>
 
+#include "engine/platform/Assets.h"
 #include "engine/render/Material.h"
 
 namespace engine {
@@ -50,11 +49,10 @@ State& state() {
 }  // namespace
 
 void QualitySettings::Load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) Fail(path, "cannot be read");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    LoadFromJson(ss.str(), path);
+    std::string error;
+    const std::optional<std::string> text = ReadAsset(path, &error);
+    if (!text) Fail(path, error);
+    LoadFromJson(*text, path);
 }
 
 void QualitySettings::LoadFromJson(const std::string& text, const std::string& file) {

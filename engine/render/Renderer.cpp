@@ -72,6 +72,34 @@ struct Batch {
     int first, count;
 };
 
+// What a frame draws, gathered once from the world and drawn by each camera.
+struct Gathered {
+    QualityLevel quality;
+    std::vector<Camera*> cameras;  // by depth
+    Light* sun = nullptr;
+    Light* shadowSun = nullptr;
+    std::vector<Light*> points;  // at most four
+    ShadowQuality shadows = ShadowQuality::None;
+    const char* shadowKeyword = nullptr;
+    // Sorted so that programs and materials change as rarely as possible.
+    std::vector<Item> items;
+    glm::vec3 sceneMin{1e30f}, sceneMax{-1e30f};  // of the shadow casters
+    float aspectOut = 1;
+    int sw = 1, sh = 1, samples = 0;  // the scene target
+};
+
+// One camera's view of the frame.
+struct CameraView {
+    Camera* cam = nullptr;
+    glm::vec3 camPos{0};
+    glm::mat4 view{1}, proj{1}, viewProj{1};
+    float nearP = 0, farP = 0;
+    glm::mat4 shadowMatrix{1};
+    float texelWorld = 0;
+};
+
+CameraView ViewOf(Camera& cam, const Gathered& g);
+
 }  // namespace
 
 struct Renderer::Impl {
@@ -104,6 +132,14 @@ struct Renderer::Impl {
     void EnsureMsaa(int w, int h, int samples);
     void EnsureShadowMap(int size);
     void Release();
+
+    // The passes of a frame, in order.
+    void ClearFrame(int width, int height);
+    Gathered Gather(World& world, int width, int height);
+    void ShadowPass(const Gathered& g, CameraView& v);
+    void ScenePass(const Gathered& g, const CameraView& v, Vec4 ambientSky, Vec4 ambientGround);
+    void SkyPass(const CameraView& v, Material* skyMaterial);
+    void PostRenderChain(const Gathered& g, const CameraView& v);
 };
 
 void Renderer::Impl::EnsureMsaa(int w, int h, int samples) {
@@ -213,63 +249,71 @@ void Renderer::Render(World& world, int width, int height) {
     Graphics::ResetDrawCalls();
     width_ = width;
     height_ = height;
-    m.frame.Resize(width, height);
-    glBindFramebuffer(GL_FRAMEBUFFER, m.frame.framebuffer());
+    m.ClearFrame(width, height);
+    const Gathered g = m.Gather(world, width, height);
+    for (Camera* cam : g.cameras) {
+        CameraView v = ViewOf(*cam, g);
+        m.ShadowPass(g, v);
+        m.ScenePass(g, v, ambientSky, ambientGround);
+        m.SkyPass(v, skyMaterial.get());
+        m.PostRenderChain(g, v);
+    }
+    Flush2D();  // the UI over it all, then the frame to the output
+    drawCalls_ = Graphics::drawCallCount();
+}
+
+void Renderer::Impl::ClearFrame(int width, int height) {
+    frame.Resize(width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, frame.framebuffer());
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
+}
 
-    const QualityLevel quality = QualitySettings::current();
-
-    // What is in the world this frame.
-    std::vector<Camera*> cameras;
+Gathered Renderer::Impl::Gather(World& world, int width, int height) {
+    Gathered g;
+    g.quality = QualitySettings::current();
     std::vector<MeshRenderer*> renderers;
-    Light* sun = nullptr;
-    Light* shadowSun = nullptr;
-    std::vector<Light*> points;
     for (const auto& o : world.objects()) {
         if (o->destroyed() || !o->activeInHierarchy()) continue;
         for (const auto& c : o->components()) {
             if (!c->enabled()) continue;
             if (auto* cam = dynamic_cast<Camera*>(c.get()))
-                cameras.push_back(cam);
+                g.cameras.push_back(cam);
             else if (auto* r = dynamic_cast<MeshRenderer*>(c.get()))
                 renderers.push_back(r);
             else if (auto* l = dynamic_cast<Light*>(c.get())) {
                 if (l->type == LightType::Point) {
-                    if (points.size() < 4) points.push_back(l);
+                    if (g.points.size() < 4) g.points.push_back(l);
                 } else {
-                    if (!sun) sun = l;
-                    if (!shadowSun && l->shadows != LightShadows::None) shadowSun = l;
+                    if (!g.sun) g.sun = l;
+                    if (!g.shadowSun && l->shadows != LightShadows::None) g.shadowSun = l;
                 }
             }
         }
     }
-    if (shadowSun) sun = shadowSun;  // the shadowed sun is the one that lights
-    std::stable_sort(cameras.begin(), cameras.end(),
+    if (g.shadowSun) g.sun = g.shadowSun;  // the shadowed sun is the one that lights
+    std::stable_sort(g.cameras.begin(), g.cameras.end(),
                      [](Camera* a, Camera* b) { return a->depth < b->depth; });
 
     // The light's shadow setting picks hard or soft; the quality can lower it or turn it off.
-    ShadowQuality shadows = ShadowQuality::None;
-    if (shadowSun && quality.shadows != ShadowQuality::None)
-        shadows =
-            (shadowSun->shadows == LightShadows::Soft && quality.shadows == ShadowQuality::Soft)
+    if (g.shadowSun && g.quality.shadows != ShadowQuality::None)
+        g.shadows =
+            (g.shadowSun->shadows == LightShadows::Soft && g.quality.shadows == ShadowQuality::Soft)
                 ? ShadowQuality::Soft
                 : ShadowQuality::Hard;
-    const char* shadowKeyword = shadows == ShadowQuality::Soft   ? "SHADOWS_SOFT"
-                                : shadows == ShadowQuality::Hard ? "SHADOWS_HARD"
-                                                                 : nullptr;
+    g.shadowKeyword = g.shadows == ShadowQuality::Soft   ? "SHADOWS_SOFT"
+                      : g.shadows == ShadowQuality::Hard ? "SHADOWS_HARD"
+                                                         : nullptr;
 
-    // Draw items, sorted so that programs and materials change as rarely as possible.
-    std::vector<Item> items;
-    glm::vec3 sceneMin(1e30f), sceneMax(-1e30f);
+    // Draw items, and the bounds of what casts shadows.
     for (MeshRenderer* r : renderers) {
         std::shared_ptr<Mesh> mesh;
         try {
             mesh = r->currentMesh();
         } catch (const std::exception& e) {
-            m.LogOnce(e.what());
+            LogOnce(e.what());
         }
         if (!mesh || mesh->indices.empty()) continue;
         const glm::mat4 model = ModelMatrix(r->transform());
@@ -279,8 +323,8 @@ void Renderer::Render(World& world, int width, int height) {
             const glm::vec3 p(k & 1 ? hi.x : lo.x, k & 2 ? hi.y : lo.y, k & 4 ? hi.z : lo.z);
             const glm::vec3 w = glm::vec3(model * glm::vec4(p, 1));
             if (r->castShadows) {
-                sceneMin = glm::min(sceneMin, w);
-                sceneMax = glm::max(sceneMax, w);
+                g.sceneMin = glm::min(g.sceneMin, w);
+                g.sceneMax = glm::max(g.sceneMax, w);
             }
         }
         for (int s = 0; s < mesh->submeshCount(); ++s) {
@@ -288,13 +332,13 @@ void Renderer::Render(World& world, int width, int height) {
             try {
                 mat = r->materialFor(s);
             } catch (const std::exception& e) {
-                m.LogOnce(e.what());
+                LogOnce(e.what());
             }
-            if (!mat) mat = &m.errorMaterial;
+            if (!mat) mat = &errorMaterial;
             std::vector<std::string> extra;
-            if (shadowKeyword && r->receiveShadows) extra.push_back(shadowKeyword);
+            if (g.shadowKeyword && r->receiveShadows) extra.push_back(g.shadowKeyword);
             ShaderProgram* prog = nullptr;
-            for (Material* candidate : {mat, &m.errorMaterial}) {
+            for (Material* candidate : {mat, &errorMaterial}) {
                 try {
                     std::vector<std::string> kw(candidate->keywords().begin(),
                                                 candidate->keywords().end());
@@ -303,256 +347,263 @@ void Renderer::Render(World& world, int width, int height) {
                     mat = candidate;
                     break;
                 } catch (const std::exception& e) {
-                    m.LogOnce(e.what());
+                    LogOnce(e.what());
                 }
             }
             if (!prog) continue;
-            items.push_back({r, mesh.get(), s, mat, prog, model, normal, r->castShadows});
+            g.items.push_back({r, mesh.get(), s, mat, prog, model, normal, r->castShadows});
         }
         // Keep the mesh alive for the frame: the renderer holds it (primitive or custom).
     }
-    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+    std::stable_sort(g.items.begin(), g.items.end(), [](const Item& a, const Item& b) {
         if (a.material->renderQueue() != b.material->renderQueue())
             return a.material->renderQueue() < b.material->renderQueue();
         if (a.program != b.program) return a.program < b.program;
         return a.material < b.material;
     });
 
-    const float aspectOut = float(width) / float(height);
-    const int sw = std::max(1, int(std::lround(width * quality.renderScale)));
-    const int sh = std::max(1, int(std::lround(height * quality.renderScale)));
-    const int samples = std::min(quality.antiAliasing, m.maxSamples);
+    g.aspectOut = float(width) / float(height);
+    g.sw = std::max(1, int(std::lround(width * g.quality.renderScale)));
+    g.sh = std::max(1, int(std::lround(height * g.quality.renderScale)));
+    g.samples = std::min(g.quality.antiAliasing, maxSamples);
+    return g;
+}
 
-    for (Camera* cam : cameras) {
-        const glm::vec3 camPos = G(cam->transform().position());
-        const glm::quat camRot = G(cam->transform().rotation());
-        const glm::mat4 view = ViewMatrix(camPos, camRot);
-        const float nearP = std::max(cam->nearClipPlane, 0.001f);
-        const float farP = std::max(cam->farClipPlane, nearP * 2);
-        const glm::mat4 proj =
-            glm::perspective(glm::radians(cam->fieldOfView), aspectOut, nearP, farP);
-        const glm::mat4 viewProj = proj * view;
+namespace {
+CameraView ViewOf(Camera& cam, const Gathered& g) {
+    CameraView v;
+    v.cam = &cam;
+    v.camPos = G(cam.transform().position());
+    v.view = ViewMatrix(v.camPos, G(cam.transform().rotation()));
+    v.nearP = std::max(cam.nearClipPlane, 0.001f);
+    v.farP = std::max(cam.farClipPlane, v.nearP * 2);
+    v.proj = glm::perspective(glm::radians(cam.fieldOfView), g.aspectOut, v.nearP, v.farP);
+    v.viewProj = v.proj * v.view;
+    return v;
+}
+}  // namespace
 
-        // Shadow map over the part of the view that shadows reach.
-        glm::mat4 shadowMatrix(1);
-        float texelWorld = 0;
-        if (shadowKeyword) {
-            m.EnsureShadowMap(quality.shadowResolution);
-            const glm::vec3 dir =
-                glm::normalize(G(shadowSun->transform().rotation()) * glm::vec3(0, 0, 1));
-            const float sliceFar = std::min(farP, quality.shadowDistance);
-            const glm::mat4 slice =
-                glm::perspective(glm::radians(cam->fieldOfView), aspectOut, nearP, sliceFar);
-            const glm::mat4 inv = glm::inverse(slice * view);
-            glm::vec3 corners[8], centre(0);
-            for (int k = 0; k < 8; ++k) {
-                glm::vec4 c = inv * glm::vec4(k & 1 ? 1 : -1, k & 2 ? 1 : -1, k & 4 ? 1 : -1, 1);
-                corners[k] = glm::vec3(c) / c.w;
-                centre += corners[k] / 8.0f;
-            }
-            float radius = 0;
-            for (const glm::vec3& c : corners) radius = std::max(radius, glm::length(c - centre));
-            radius = std::ceil(radius);
-            // Casters behind the slice (towards the light) still throw shadows into it.
-            float behind = radius;
-            if (sceneMin.x <= sceneMax.x)
-                for (int k = 0; k < 8; ++k) {
-                    const glm::vec3 p(k & 1 ? sceneMax.x : sceneMin.x,
-                                      k & 2 ? sceneMax.y : sceneMin.y,
-                                      k & 4 ? sceneMax.z : sceneMin.z);
-                    behind = std::max(behind, glm::dot(p - centre, -dir));
-                }
-            const glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
-            glm::mat4 lightView = glm::lookAt(centre - dir * (behind + 1.0f), centre, up);
-            // Snap the centre to whole texels so shadow edges do not crawl as the camera moves.
-            texelWorld = 2 * radius / float(quality.shadowResolution);
-            glm::vec4 origin = lightView * glm::vec4(0, 0, 0, 1);
-            const glm::vec2 snapped = glm::round(glm::vec2(origin) / texelWorld) * texelWorld;
-            lightView =
-                glm::translate(glm::mat4(1), glm::vec3(snapped - glm::vec2(origin), 0)) * lightView;
-            const glm::mat4 lightProj =
-                glm::ortho(-radius, radius, -radius, radius, 0.0f, behind + 1.0f + radius);
-            const glm::mat4 lightVP = lightProj * lightView;
-            const glm::mat4 bias = glm::translate(glm::mat4(1), glm::vec3(0.5f)) *
-                                   glm::scale(glm::mat4(1), glm::vec3(0.5f));
-            shadowMatrix = bias * lightVP;
-
-            glBindFramebuffer(GL_FRAMEBUFFER, m.shadowFbo);
-            glViewport(0, 0, m.shadowSize, m.shadowSize);
-            glEnable(GL_DEPTH_TEST);
-            glDepthFunc(GL_LESS);
-            glDepthMask(GL_TRUE);
-            glDisable(GL_BLEND);
-            glClear(GL_DEPTH_BUFFER_BIT);
-            // Back faces into the map: lit faces then never shadow themselves.
-            glEnable(GL_CULL_FACE);
-            glCullFace(GL_FRONT);
-            SetFrontFace(lightVP);
-            glEnable(GL_POLYGON_OFFSET_FILL);
-            glPolygonOffset(1.5f, 2.0f);
-            ShaderProgram& caster = Shaders::Get("Hidden/ShadowCaster", {});
-            glUseProgram(caster.id());
-            glUniformMatrix4fv(caster.Uniform("u_MatrixVP"), 1, GL_FALSE, glm::value_ptr(lightVP));
-            const int modelLoc = caster.Uniform("u_ObjectToWorld");
-            for (const Item& it : items) {
-                if (!it.cast) continue;
-                it.mesh->Bind();
-                const Mesh::Submesh sub = it.mesh->submesh(it.submesh);
-                glUniformMatrix4fv(modelLoc, 1, GL_FALSE, glm::value_ptr(it.model));
-                glDrawElements(GL_TRIANGLES, GLsizei(sub.count), GL_UNSIGNED_INT,
-                               (void*)(std::uintptr_t(sub.first) * sizeof(std::uint32_t)));
-                Graphics::CountDrawCall();
-            }
-            glDisable(GL_POLYGON_OFFSET_FILL);
-            glCullFace(GL_BACK);
-            glBindTexture(GL_TEXTURE_2D, m.shadowTex);
-            const GLint filter = shadows == ShadowQuality::Soft ? GL_LINEAR : GL_NEAREST;
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+// A shadow map over the part of the view that shadows reach.
+void Renderer::Impl::ShadowPass(const Gathered& g, CameraView& v) {
+    if (!g.shadowKeyword) return;
+    EnsureShadowMap(g.quality.shadowResolution);
+    const glm::vec3 dir =
+        glm::normalize(G(g.shadowSun->transform().rotation()) * glm::vec3(0, 0, 1));
+    const float sliceFar = std::min(v.farP, g.quality.shadowDistance);
+    const glm::mat4 slice =
+        glm::perspective(glm::radians(v.cam->fieldOfView), g.aspectOut, v.nearP, sliceFar);
+    const glm::mat4 inv = glm::inverse(slice * v.view);
+    glm::vec3 corners[8], centre(0);
+    for (int k = 0; k < 8; ++k) {
+        glm::vec4 c = inv * glm::vec4(k & 1 ? 1 : -1, k & 2 ? 1 : -1, k & 4 ? 1 : -1, 1);
+        corners[k] = glm::vec3(c) / c.w;
+        centre += corners[k] / 8.0f;
+    }
+    float radius = 0;
+    for (const glm::vec3& c : corners) radius = std::max(radius, glm::length(c - centre));
+    radius = std::ceil(radius);
+    // Casters behind the slice (towards the light) still throw shadows into it.
+    float behind = radius;
+    if (g.sceneMin.x <= g.sceneMax.x)
+        for (int k = 0; k < 8; ++k) {
+            const glm::vec3 p(k & 1 ? g.sceneMax.x : g.sceneMin.x,
+                              k & 2 ? g.sceneMax.y : g.sceneMin.y,
+                              k & 4 ? g.sceneMax.z : g.sceneMin.z);
+            behind = std::max(behind, glm::dot(p - centre, -dir));
         }
+    const glm::vec3 up = std::abs(dir.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+    glm::mat4 lightView = glm::lookAt(centre - dir * (behind + 1.0f), centre, up);
+    // Snap the centre to whole texels so shadow edges do not crawl as the camera moves.
+    v.texelWorld = 2 * radius / float(g.quality.shadowResolution);
+    glm::vec4 origin = lightView * glm::vec4(0, 0, 0, 1);
+    const glm::vec2 snapped = glm::round(glm::vec2(origin) / v.texelWorld) * v.texelWorld;
+    lightView = glm::translate(glm::mat4(1), glm::vec3(snapped - glm::vec2(origin), 0)) * lightView;
+    const glm::mat4 lightProj =
+        glm::ortho(-radius, radius, -radius, radius, 0.0f, behind + 1.0f + radius);
+    const glm::mat4 lightVP = lightProj * lightView;
+    const glm::mat4 bias =
+        glm::translate(glm::mat4(1), glm::vec3(0.5f)) * glm::scale(glm::mat4(1), glm::vec3(0.5f));
+    v.shadowMatrix = bias * lightVP;
 
-        // The scene target: multisampled when asked, resolved into `scene`.
-        m.scene.Resize(sw, sh);
-        m.post.Resize(sw, sh);
-        GLuint target = m.scene.framebuffer();
-        if (samples > 1) {
-            m.EnsureMsaa(sw, sh, samples);
-            target = m.msaaFbo;
-        }
-        glBindFramebuffer(GL_FRAMEBUFFER, target);
-        glViewport(0, 0, sw, sh);
-        glDepthMask(GL_TRUE);
-        if (cam->clearFlags == CameraClear::DepthOnly) {
-            // Start from what the earlier cameras drew.
-            glDisable(GL_DEPTH_TEST);
-            glDisable(GL_CULL_FACE);
-            m.blit->SetTexture("_MainTex", &m.frame);
-            Graphics::UseMaterial(*m.blit);
-            Graphics::DrawFullScreen();
-            glClear(GL_DEPTH_BUFFER_BIT);
-        } else {
-            const Vec3 bg = cam->backgroundColor;
-            glClearColor(bg.x, bg.y, bg.z, 1);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        }
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glViewport(0, 0, shadowSize, shadowSize);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    // Back faces into the map: lit faces then never shadow themselves.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_FRONT);
+    SetFrontFace(lightVP);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    ShaderProgram& caster = Shaders::Get("Hidden/ShadowCaster", {});
+    glUseProgram(caster.id());
+    glUniformMatrix4fv(caster.Uniform("u_MatrixVP"), 1, GL_FALSE, glm::value_ptr(lightVP));
+    const int modelLoc = caster.Uniform("u_ObjectToWorld");
+    for (const Item& it : g.items) {
+        if (!it.cast) continue;
+        it.mesh->Bind();
+        const Mesh::Submesh sub = it.mesh->submesh(it.submesh);
+        glUniformMatrix4fv(modelLoc, 1, GL_FALSE, glm::value_ptr(it.model));
+        glDrawElements(GL_TRIANGLES, GLsizei(sub.count), GL_UNSIGNED_INT,
+                       (void*)(std::uintptr_t(sub.first) * sizeof(std::uint32_t)));
+        Graphics::CountDrawCall();
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glCullFace(GL_BACK);
+    glBindTexture(GL_TEXTURE_2D, shadowTex);
+    const GLint filter = g.shadows == ShadowQuality::Soft ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+}
 
-        // Opaque pass.
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
-        glDisable(GL_BLEND);
-        glEnable(GL_CULL_FACE);
-        glCullFace(GL_BACK);
-        SetFrontFace(viewProj);
-        const int stamp = ++m.passStamp;
-        const glm::vec3 lightDir =
-            sun ? -glm::normalize(G(sun->transform().rotation()) * glm::vec3(0, 0, 1))
-                : glm::vec3(0, 1, 0);
-        const glm::vec3 lightColor = sun ? G(sun->color) * sun->intensity : glm::vec3(0);
-        const Material* lastMaterial = nullptr;
-        ShaderProgram* lastProgram = nullptr;
-        for (const Item& it : items) {
-            if (it.program != lastProgram || it.material != lastMaterial) {
-                std::vector<std::string> extra;
-                if (shadowKeyword && it.renderer->receiveShadows) extra.push_back(shadowKeyword);
-                Graphics::UseMaterial(*it.material, extra);
-                lastProgram = it.program;
-                lastMaterial = it.material;
-                ShaderProgram& p = *it.program;
-                if (p.frameStamp != stamp) {
-                    p.frameStamp = stamp;
-                    glUniformMatrix4fv(p.Uniform("u_MatrixVP"), 1, GL_FALSE,
-                                       glm::value_ptr(viewProj));
-                    glUniform3fv(p.Uniform("u_CameraPos"), 1, glm::value_ptr(camPos));
-                    glUniform3fv(p.Uniform("u_LightDir"), 1, glm::value_ptr(lightDir));
-                    glUniform4f(p.Uniform("u_LightColor"), lightColor.x, lightColor.y, lightColor.z,
-                                1);
-                    glUniform4f(p.Uniform("u_AmbientSky"), ambientSky.x, ambientSky.y, ambientSky.z,
-                                1);
-                    glUniform4f(p.Uniform("u_AmbientGround"), ambientGround.x, ambientGround.y,
-                                ambientGround.z, 1);
-                    glm::vec4 pos[4]{}, col[4]{};
-                    for (std::size_t i = 0; i < points.size(); ++i) {
-                        pos[i] = glm::vec4(G(points[i]->transform().position()), points[i]->range);
-                        col[i] = glm::vec4(G(points[i]->color) * points[i]->intensity, 1);
-                    }
-                    glUniform1i(p.Uniform("u_PointLightCount"), int(points.size()));
-                    glUniform4fv(p.Uniform("u_PointLightPos"), 4, glm::value_ptr(pos[0]));
-                    glUniform4fv(p.Uniform("u_PointLightColor"), 4, glm::value_ptr(col[0]));
-                }
-                // Sampler units are per program and material textures may have moved the
-                // binding, so the shadow map is bound with every material change.
-                if (const int loc = p.Uniform("u_ShadowMap"); loc >= 0) {
-                    const int unit = p.SamplerUnit("u_ShadowMap");
-                    glActiveTexture(GL_TEXTURE0 + unit);
-                    glBindTexture(GL_TEXTURE_2D, m.shadowTex);
-                    glActiveTexture(GL_TEXTURE0);
-                    glUniform1i(loc, unit);
-                    glUniformMatrix4fv(p.Uniform("u_ShadowMatrix"), 1, GL_FALSE,
-                                       glm::value_ptr(shadowMatrix));
-                    glUniform4f(p.Uniform("u_ShadowParams"), shadowSun->shadowStrength,
-                                1.0f / float(m.shadowSize), texelWorld * 1.5f, 0.0005f);
-                }
-            }
-            it.mesh->Bind();
-            const Mesh::Submesh sub = it.mesh->submesh(it.submesh);
-            glUniformMatrix4fv(it.program->Uniform("u_ObjectToWorld"), 1, GL_FALSE,
-                               glm::value_ptr(it.model));
-            glUniformMatrix3fv(it.program->Uniform("u_NormalMatrix"), 1, GL_FALSE,
-                               glm::value_ptr(it.normal));
-            glDrawElements(GL_TRIANGLES, GLsizei(sub.count), GL_UNSIGNED_INT,
-                           (void*)(std::uintptr_t(sub.first) * sizeof(std::uint32_t)));
-            Graphics::CountDrawCall();
-        }
-
-        // The sky where nothing was drawn.
-        if (cam->clearFlags == CameraClear::Skybox && skyMaterial) {
-            try {
-                glDepthMask(GL_FALSE);
-                glDisable(GL_CULL_FACE);
-                ShaderProgram& p = Graphics::UseMaterial(*skyMaterial);
-                const glm::mat4 rotOnly = proj * glm::mat4(glm::mat3(view));
-                glUniformMatrix4fv(p.Uniform("u_InvViewProj"), 1, GL_FALSE,
-                                   glm::value_ptr(glm::inverse(rotOnly)));
-                Graphics::DrawFullScreen();
-                glDepthMask(GL_TRUE);
-            } catch (const std::exception& e) {
-                m.LogOnce(e.what());
-            }
-        }
+// The scene target (multisampled when asked, resolved into `scene`), cleared or started from
+// what the earlier cameras drew, then the opaque pass.
+void Renderer::Impl::ScenePass(const Gathered& g, const CameraView& v, Vec4 ambientSky,
+                               Vec4 ambientGround) {
+    scene.Resize(g.sw, g.sh);
+    post.Resize(g.sw, g.sh);
+    GLuint target = scene.framebuffer();
+    if (g.samples > 1) {
+        EnsureMsaa(g.sw, g.sh, g.samples);
+        target = msaaFbo;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    glViewport(0, 0, g.sw, g.sh);
+    glDepthMask(GL_TRUE);
+    if (v.cam->clearFlags == CameraClear::DepthOnly) {
+        // Start from what the earlier cameras drew.
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
-
-        if (samples > 1) {
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, m.msaaFbo);
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m.scene.framebuffer());
-            glBlitFramebuffer(0, 0, sw, sh, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        }
-
-        // Post-render chain: a component that fills its destination hands that on as the
-        // next source; one that leaves it untouched passes its source through.
-        RenderTexture* src = &m.scene;
-        RenderTexture* dst = &m.post;
-        for (const auto& c : cam->object().components()) {
-            if (c.get() == cam || !c->isActiveAndEnabled()) continue;
-            dst->setWritten(false);
-            try {
-                World::Guard(c.get(), "OnRenderImage", [&] { c->OnRenderImage(*src, *dst); });
-            } catch (const std::exception& e) {
-                m.LogOnce(std::string(c->typeName()) + ".OnRenderImage: " + e.what());
-            }
-            if (dst->written()) std::swap(src, dst);
-        }
-        // With no post-processing at full scale the scene image is the frame: trade the
-        // targets instead of copying a screenful of pixels.
-        if (src == &m.scene && m.scene.width() == m.frame.width() &&
-            m.scene.height() == m.frame.height())
-            m.scene.Swap(m.frame);
-        else
-            Graphics::Blit(*src, m.frame);
+        blit->SetTexture("_MainTex", &frame);
+        Graphics::UseMaterial(*blit);
+        Graphics::DrawFullScreen();
+        glClear(GL_DEPTH_BUFFER_BIT);
+    } else {
+        const Vec3 bg = v.cam->backgroundColor;
+        glClearColor(bg.x, bg.y, bg.z, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
 
-    Flush2D();
-    drawCalls_ = Graphics::drawCallCount();
+    // Opaque pass.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    SetFrontFace(v.viewProj);
+    const int stamp = ++passStamp;
+    const glm::vec3 lightDir =
+        g.sun ? -glm::normalize(G(g.sun->transform().rotation()) * glm::vec3(0, 0, 1))
+              : glm::vec3(0, 1, 0);
+    const glm::vec3 lightColor = g.sun ? G(g.sun->color) * g.sun->intensity : glm::vec3(0);
+    const Material* lastMaterial = nullptr;
+    ShaderProgram* lastProgram = nullptr;
+    for (const Item& it : g.items) {
+        if (it.program != lastProgram || it.material != lastMaterial) {
+            std::vector<std::string> extra;
+            if (g.shadowKeyword && it.renderer->receiveShadows) extra.push_back(g.shadowKeyword);
+            Graphics::UseMaterial(*it.material, extra);
+            lastProgram = it.program;
+            lastMaterial = it.material;
+            ShaderProgram& p = *it.program;
+            if (p.frameStamp != stamp) {
+                p.frameStamp = stamp;
+                glUniformMatrix4fv(p.Uniform("u_MatrixVP"), 1, GL_FALSE,
+                                   glm::value_ptr(v.viewProj));
+                glUniform3fv(p.Uniform("u_CameraPos"), 1, glm::value_ptr(v.camPos));
+                glUniform3fv(p.Uniform("u_LightDir"), 1, glm::value_ptr(lightDir));
+                glUniform4f(p.Uniform("u_LightColor"), lightColor.x, lightColor.y, lightColor.z, 1);
+                glUniform4f(p.Uniform("u_AmbientSky"), ambientSky.x, ambientSky.y, ambientSky.z, 1);
+                glUniform4f(p.Uniform("u_AmbientGround"), ambientGround.x, ambientGround.y,
+                            ambientGround.z, 1);
+                glm::vec4 pos[4]{}, col[4]{};
+                for (std::size_t i = 0; i < g.points.size(); ++i) {
+                    pos[i] = glm::vec4(G(g.points[i]->transform().position()), g.points[i]->range);
+                    col[i] = glm::vec4(G(g.points[i]->color) * g.points[i]->intensity, 1);
+                }
+                glUniform1i(p.Uniform("u_PointLightCount"), int(g.points.size()));
+                glUniform4fv(p.Uniform("u_PointLightPos"), 4, glm::value_ptr(pos[0]));
+                glUniform4fv(p.Uniform("u_PointLightColor"), 4, glm::value_ptr(col[0]));
+            }
+            // Sampler units are per program and material textures may have moved the
+            // binding, so the shadow map is bound with every material change.
+            if (const int loc = p.Uniform("u_ShadowMap"); loc >= 0) {
+                const int unit = p.SamplerUnit("u_ShadowMap");
+                glActiveTexture(GL_TEXTURE0 + unit);
+                glBindTexture(GL_TEXTURE_2D, shadowTex);
+                glActiveTexture(GL_TEXTURE0);
+                glUniform1i(loc, unit);
+                glUniformMatrix4fv(p.Uniform("u_ShadowMatrix"), 1, GL_FALSE,
+                                   glm::value_ptr(v.shadowMatrix));
+                glUniform4f(p.Uniform("u_ShadowParams"), g.shadowSun->shadowStrength,
+                            1.0f / float(shadowSize), v.texelWorld * 1.5f, 0.0005f);
+            }
+        }
+        it.mesh->Bind();
+        const Mesh::Submesh sub = it.mesh->submesh(it.submesh);
+        glUniformMatrix4fv(it.program->Uniform("u_ObjectToWorld"), 1, GL_FALSE,
+                           glm::value_ptr(it.model));
+        glUniformMatrix3fv(it.program->Uniform("u_NormalMatrix"), 1, GL_FALSE,
+                           glm::value_ptr(it.normal));
+        glDrawElements(GL_TRIANGLES, GLsizei(sub.count), GL_UNSIGNED_INT,
+                       (void*)(std::uintptr_t(sub.first) * sizeof(std::uint32_t)));
+        Graphics::CountDrawCall();
+    }
+}
+
+// The sky where nothing was drawn.
+void Renderer::Impl::SkyPass(const CameraView& v, Material* skyMaterial) {
+    if (v.cam->clearFlags == CameraClear::Skybox && skyMaterial) {
+        try {
+            glDepthMask(GL_FALSE);
+            glDisable(GL_CULL_FACE);
+            ShaderProgram& p = Graphics::UseMaterial(*skyMaterial);
+            const glm::mat4 rotOnly = v.proj * glm::mat4(glm::mat3(v.view));
+            glUniformMatrix4fv(p.Uniform("u_InvViewProj"), 1, GL_FALSE,
+                               glm::value_ptr(glm::inverse(rotOnly)));
+            Graphics::DrawFullScreen();
+            glDepthMask(GL_TRUE);
+        } catch (const std::exception& e) {
+            LogOnce(e.what());
+        }
+    }
+}
+
+// The multisampled target resolved, then the post-render components on the camera's object,
+// and the result into the frame.
+void Renderer::Impl::PostRenderChain(const Gathered& g, const CameraView& v) {
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+
+    if (g.samples > 1) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scene.framebuffer());
+        glBlitFramebuffer(0, 0, g.sw, g.sh, 0, 0, g.sw, g.sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+
+    // Post-render chain: a component that fills its destination hands that on as the
+    // next source; one that leaves it untouched passes its source through.
+    RenderTexture* src = &scene;
+    RenderTexture* dst = &post;
+    for (const auto& c : v.cam->object().components()) {
+        if (c.get() == v.cam || !c->isActiveAndEnabled()) continue;
+        dst->setWritten(false);
+        try {
+            World::Guard(c.get(), "OnRenderImage", [&] { c->OnRenderImage(*src, *dst); });
+        } catch (const std::exception& e) {
+            LogOnce(std::string(c->typeName()) + ".OnRenderImage: " + e.what());
+        }
+        if (dst->written()) std::swap(src, dst);
+    }
+    // With no post-processing at full scale the scene image is the frame: trade the
+    // targets instead of copying a screenful of pixels.
+    if (src == &scene && scene.width() == frame.width() && scene.height() == frame.height())
+        scene.Swap(frame);
+    else
+        Graphics::Blit(*src, frame);
 }
 
 void Renderer::DrawQuad2D(float x, float y, float w, float h, const float color[4], Texture* tex,

@@ -4,11 +4,10 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <stdexcept>
 
+#include "engine/platform/Assets.h"
 #include "engine/platform/Paths.h"
 
 namespace engine {
@@ -34,10 +33,10 @@ std::string FindFile(const std::string& name, const char* ext) {
 }
 
 std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    std::string error;
+    std::optional<std::string> text = ReadAsset(path, &error);
+    if (!text) throw std::runtime_error("shader " + path + ": " + error);
+    return std::move(*text);
 }
 
 bool DesktopGL() {

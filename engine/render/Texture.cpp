@@ -1,12 +1,14 @@
 #include "engine/render/Texture.h"
 
+#include <SDL.h>
 #include <epoxy/gl.h>
 #include <stb_image.h>
 
+#include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
+
+#include "engine/platform/Assets.h"
 
 namespace engine {
 namespace {
@@ -70,11 +72,26 @@ std::shared_ptr<Texture> Texture::FromImage(const std::uint8_t* bytes, std::size
 }
 
 std::shared_ptr<Texture> Texture::FromFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error(path + ": cannot open");
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                          std::istreambuf_iterator<char>());
-    return FromImage(bytes.data(), bytes.size(), path);
+    std::string error;
+    const std::optional<std::string> bytes = ReadAsset(path, &error);
+    if (!bytes) throw std::runtime_error(path + ": " + error);
+    return FromImage(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size(), path);
+}
+
+int Texture::MaxSize() {
+    // Asking GL without a current context is undefined; SDL knows whether there is one. The
+    // answer is kept per context: text asks for every label it draws.
+    static SDL_GLContext asked = nullptr;
+    static int answer = kMaxSize;
+    SDL_GLContext current = SDL_GL_GetCurrentContext();
+    if (!current) return kMaxSize;
+    if (current != asked) {
+        GLint limit = 0;
+        glGetIntegerv(GL_MAX_TEXTURE_SIZE, &limit);
+        answer = limit > 0 ? std::min<int>(limit, kMaxSize) : kMaxSize;
+        asked = current;
+    }
+    return answer;
 }
 
 unsigned Texture::glTexture() {

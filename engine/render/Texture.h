@@ -17,6 +17,10 @@ class Texture {
 public:
     static constexpr int kMaxSize = 4096;  // per side
 
+    // The largest side this machine takes: kMaxSize, or less where the current GL context's
+    // GL_MAX_TEXTURE_SIZE is smaller. kMaxSize when no context is current.
+    static int MaxSize();
+
     // Throws std::invalid_argument for a size of zero or above kMaxSize.
     Texture(int width, int height, TextureFormat format = TextureFormat::RGBA8);
     ~Texture();

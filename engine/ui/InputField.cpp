@@ -22,22 +22,24 @@ void InputField::Focus() {
 
 void InputField::Insert(const std::string& utf8) {
     caret_ = std::min(caret_, text.size());
+    while (caret_ > 0 && caret_ < text.size() && Continuation(text[caret_])) --caret_;
+    const std::size_t limit = static_cast<std::size_t>(
+        characterLimit > 0 ? std::min(characterLimit, kMaxCharacters) : kMaxCharacters);
+    const std::size_t room = limit - std::min(Characters(text), limit);
+    // Pasted text may hold line breaks or controls: a one-line field keeps the rest. Only as
+    // many characters as there is room for are looked at.
     std::string add;
-    // Pasted text may hold line breaks or controls: a one-line field keeps the rest.
-    for (char c : utf8)
-        if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7f) add += c;
-    if (characterLimit > 0) {
-        const std::size_t room = static_cast<std::size_t>(characterLimit) -
-                                 std::min<std::size_t>(Characters(text), characterLimit);
-        std::size_t bytes = 0, chars = 0;
-        while (bytes < add.size()) {
-            std::size_t next = bytes + 1;
-            while (next < add.size() && Continuation(add[next])) ++next;
+    std::size_t chars = 0;
+    for (std::size_t i = 0; i < utf8.size();) {
+        std::size_t next = i + 1;
+        while (next < utf8.size() && Continuation(utf8[next])) ++next;
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        if (lead >= 0x20 && lead != 0x7f && !Continuation(utf8[i])) {
             if (chars == room) break;
+            add.append(utf8, i, next - i);
             ++chars;
-            bytes = next;
         }
-        add.resize(bytes);
+        i = next;
     }
     text.insert(caret_, add);
     caret_ += add.size();

@@ -10,9 +10,12 @@ namespace engine {
 
 class InputField : public Component {
 public:
+    // No field holds more, whatever its own limit: typing or pasting beyond it is ignored.
+    static constexpr std::int32_t kMaxCharacters = 1024;
+
     std::string text;
     std::string placeholder;
-    std::int32_t characterLimit = 0;  // 0: none; counted in characters, not bytes
+    std::int32_t characterLimit = 0;  // 0: kMaxCharacters; counted in characters, not bytes
 
     bool focused() const { return focused_; }
     std::size_t caret() const { return caret_; }  // byte offset into text

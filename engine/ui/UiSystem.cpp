@@ -1,8 +1,10 @@
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Input.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -24,6 +26,11 @@ bool Interactive(const Object& o) {
 Vec4 Times(Vec4 a, Vec4 b) {
     return {a.x * b.x, a.y * b.y, a.z * b.z, a.w * b.w};
 }
+// Canvas units times the scale, as whole pixels: NaN and negatives give 0, and a size far
+// beyond any screen stays an int (the text raster clamps it further).
+int Pixels(float v) {
+    return v > 0 ? static_cast<int>(std::min(v, 1e7f)) : 0;
+}
 }  // namespace
 
 void UiSystem::Layout(World& world, int width, int height) {
@@ -32,8 +39,16 @@ void UiSystem::Layout(World& world, int width, int height) {
         if (!o->activeInHierarchy()) continue;
         auto* canvas = o->GetComponent<Canvas>();
         if (!canvas || !canvas->isActiveAndEnabled()) continue;
-        scale_ = std::min(width / std::max(canvas->referenceWidth, 1.0f),
-                          height / std::max(canvas->referenceHeight, 1.0f));
+        const float rw = canvas->referenceWidth, rh = canvas->referenceHeight;
+        scale_ = std::min(width / rw, height / rh);
+        // A reference size of 0, below or NaN has no scale to give: draw at 1:1.
+        if (!(rw > 0 && rh > 0) || !std::isfinite(scale_) || !(scale_ > 0)) {
+            if (!badReferenceLogged_)
+                Log("ui: canvas " + o->name() + " has reference size " + std::to_string(rw) + "x" +
+                    std::to_string(rh) + "; drawn unscaled");
+            badReferenceLogged_ = true;
+            scale_ = 1;
+        }
         layout(*o, {0, 0, static_cast<float>(width), static_cast<float>(height)});
     }
 }
@@ -146,43 +161,47 @@ std::vector<UiDrawItem> UiSystem::Draw(World& world) {
                 }
             }
             const Image::Area a = img->drawnArea({r.x, r.y, r.w, r.h});
-            if (a.w > 0 && a.h > 0) out.push_back({{a.x, a.y, a.w, a.h}, Times(img->color, tint)});
+            if (a.w > 0 && a.h > 0)
+                out.push_back({{a.x, a.y, a.w, a.h}, Times(img->color, tint), nullptr});
         }
         if (auto* s = o.GetComponent<Slider>(); s && s->enabled()) {
             const float t = s->normalizedValue();
             const float track = std::max(4.0f, r.h * 0.25f);
             out.push_back(
-                {{r.x, r.y + (r.h - track) / 2, r.w, track}, {0.15f, 0.15f, 0.18f, 0.9f}});
+                {{r.x, r.y + (r.h - track) / 2, r.w, track}, {0.15f, 0.15f, 0.18f, 0.9f}, nullptr});
             out.push_back(
-                {{r.x, r.y + (r.h - track) / 2, r.w * t, track}, {0.95f, 0.55f, 0.1f, 1}});
+                {{r.x, r.y + (r.h - track) / 2, r.w * t, track}, {0.95f, 0.55f, 0.1f, 1}, nullptr});
             const float knob = r.h;
-            out.push_back({{r.x + r.w * t - knob / 2, r.y, knob, knob}, {0.95f, 0.95f, 0.95f, 1}});
+            out.push_back(
+                {{r.x + r.w * t - knob / 2, r.y, knob, knob}, {0.95f, 0.95f, 0.95f, 1}, nullptr});
         }
         if (auto* f = o.GetComponent<InputField>(); f && f->enabled()) {
-            out.push_back({r, {0.96f, 0.96f, 0.96f, 1}});
+            out.push_back({r, {0.96f, 0.96f, 0.96f, 1}, nullptr});
             const bool empty = f->text.empty();
-            const int px = std::max(8, static_cast<int>(r.h * 0.5f));
-            const TextImage& img = TextRaster::Get(empty ? f->placeholder : f->text, px, 0);
+            const int px = std::max(8, Pixels(r.h * 0.5f));
             const float pad = r.h * 0.2f;
-            const float tx = r.x + pad, ty = r.y + (r.h - img.height) / 2;
-            if (img.width > 0)
+            // The image is cached by text and caret, so a blinking caret costs no measuring.
+            const auto img = TextRaster::Field(empty ? f->placeholder : f->text, px,
+                                               Pixels(r.w - 2 * pad), empty ? 0 : f->caret());
+            const float tx = r.x + pad, ty = r.y + (r.h - img->height) / 2;
+            if (img->width > 0)
                 out.push_back(
-                    {{tx, ty, static_cast<float>(img.width), static_cast<float>(img.height)},
+                    {{tx, ty, static_cast<float>(img->width), static_cast<float>(img->height)},
                      empty ? Vec4{0.5f, 0.5f, 0.5f, 1} : Vec4{0.1f, 0.1f, 0.1f, 1},
-                     &img});
+                     img});
             if (f->focused() && static_cast<long long>(now * 2) % 2 == 0) {
-                const float cx = tx + TextRaster::Width(f->text.substr(0, f->caret()), px);
-                out.push_back({{cx, r.y + pad, 2, r.h - 2 * pad}, {0.1f, 0.1f, 0.1f, 1}});
+                const float cx = tx + (empty ? 0 : img->caretX);
+                out.push_back({{cx, r.y + pad, 2, r.h - 2 * pad}, {0.1f, 0.1f, 0.1f, 1}, nullptr});
             }
         }
         if (auto* txt = o.GetComponent<Text>(); txt && txt->enabled() && !txt->text.empty()) {
-            const int px = std::max(6, static_cast<int>(txt->fontSize * scale_));
-            const TextImage& img = TextRaster::Get(txt->text, px, static_cast<int>(r.w));
-            const float w = static_cast<float>(img.width), h = static_cast<float>(img.height);
+            const int px = std::max(6, Pixels(static_cast<float>(txt->fontSize) * scale_));
+            const auto img = TextRaster::Get(txt->text, px, Pixels(r.w), Pixels(r.h));
+            const float w = static_cast<float>(img->width), h = static_cast<float>(img->height);
             float x = r.x;
             if (txt->alignment == Text::Alignment::Center) x = r.x + (r.w - w) / 2;
             if (txt->alignment == Text::Alignment::Right) x = r.x + r.w - w;
-            if (img.width > 0) out.push_back({{x, r.y + (r.h - h) / 2, w, h}, txt->color, &img});
+            if (img->width > 0) out.push_back({{x, r.y + (r.h - h) / 2, w, h}, txt->color, img});
         }
     }
     return out;

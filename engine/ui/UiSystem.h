@@ -3,6 +3,7 @@
 // routes pointer, touch and typed text to buttons, sliders and input fields, and lists what
 // to draw, back to front. Hit tests take the topmost element, the one drawn last.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,7 @@ struct TextImage;
 struct UiDrawItem {
     ScreenRect rect;
     Vec4 color{1, 1, 1, 1};
-    const TextImage* text = nullptr;  // null: a plain coloured rectangle
+    std::shared_ptr<const TextImage> text;  // null: a plain coloured rectangle
 };
 
 class UiSystem {
@@ -48,6 +49,7 @@ private:
 
     std::vector<Element> order_;  // draw order of this frame's layout
     float scale_ = 1;
+    bool badReferenceLogged_ = false;
     Handle pressed_{}, dragging_{}, focused_{};
 };
 

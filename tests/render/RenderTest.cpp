@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -339,7 +340,11 @@ TEST_F(ResourceDir, MaterialsLoadByNameAndReportBrokenFiles) {
          {Case{"{\"shader\": ", "not valid JSON"}, Case{"{\"floats\": {}}", "needs a \"shader\""},
           Case{"{\"shader\": \"Standard\", \"colour\": 1}", "unknown key"},
           Case{"{\"shader\": \"S\", \"vectors\": {\"_C\": \"red\"}}", "_C"},
-          Case{"{\"shader\": \"S\", \"textures\": {\"_MainTex\": \"no.png\"}}", "no.png"}}) {
+          Case{"{\"shader\": \"S\", \"textures\": {\"_MainTex\": \"no.png\"}}", "no.png"},
+          Case{"{\"shader\": \"S\", \"textures\": {\"_MainTex\": \"../../x.png\"}}",
+               "reaches outside"},
+          Case{"{\"shader\": \"S\", \"textures\": {\"_MainTex\": \"/etc/x.png\"}}",
+               "reaches outside"}}) {
         Write("Broken.json", c.json);
         Materials::Clear();
         try {
@@ -348,6 +353,34 @@ TEST_F(ResourceDir, MaterialsLoadByNameAndReportBrokenFiles) {
         } catch (const std::runtime_error& e) {
             const std::string what = e.what();
             EXPECT_NE(what.find("Broken.json"), std::string::npos) << what;
+            EXPECT_NE(what.find(c.problem), std::string::npos) << what;
+        }
+    }
+}
+
+// Every loader reads through the one asset reader: a folder where a file should be, or no file,
+// is an error naming the file and why, never an empty asset.
+TEST_F(ResourceDir, LoadersNameTheFileTheyCannotRead) {
+    std::filesystem::create_directories(dir / "folder.png");
+    std::filesystem::create_directories(dir / "quality.json");
+    struct Case {
+        std::function<void()> load;
+        std::string file, problem;
+    };
+    const std::string d = dir.string();
+    for (const Case& c : {
+             Case{[&] { Texture::FromFile(d + "/folder.png"); }, "folder.png", "is a folder"},
+             Case{[&] { Texture::FromFile(d + "/missing.png"); }, "missing.png", "cannot be read"},
+             Case{[&] { QualitySettings::Load(d + "/quality.json"); }, "quality.json",
+                  "is a folder"},
+             Case{[&] { QualitySettings::Load(d + "/none.json"); }, "none.json", "cannot be read"},
+         }) {
+        try {
+            c.load();
+            ADD_FAILURE() << "loaded " << c.file;
+        } catch (const std::runtime_error& e) {
+            const std::string what = e.what();
+            EXPECT_NE(what.find(c.file), std::string::npos) << what;
             EXPECT_NE(what.find(c.problem), std::string::npos) << what;
         }
     }
