@@ -139,13 +139,15 @@ private:
     void runUpdates();
     void runRoutines();
     void runEndOfFrame();
-    void resumeRoutine(RoutineEntry& r);
+    void advanceLoads();
+    void resumeRoutine(std::size_t index);
     void reapRoutines();
     void replaceScenes(SceneJob& job, const std::string& name);
     bool routineReady(const RoutineEntry& r) const;
 
     std::vector<std::unique_ptr<Object>> objects_;  // creation order
     std::vector<Component*> components_;            // creation order; null once destroyed
+    std::vector<Component*> fixedUpdaters_;         // those with their own FixedUpdate, likewise
     std::vector<Component*> pendingStart_;
     std::vector<Object*> batch_;
     int batchDepth_ = 0;
@@ -155,6 +157,8 @@ private:
     };
     std::vector<DelayedDestroy> destroys_;
     bool needsCompact_ = false;
+    std::vector<Object*> dirtyParents_;                // lost a child since the last compact
+    std::vector<Object*> destroyTree_, destroyStack_;  // destroyNow's buffers, kept
     std::vector<RoutineEntry> routines_;
     std::vector<std::function<void()>> gestures_;
     std::function<void()> inputHandler_;
