@@ -278,6 +278,8 @@ void World::runFixedSteps() {
         t.fixedAccumulator = 0;
         return;
     }
+    // A step below the floor would be lost in the clock's rounding and run every frame.
+    t.fixedDeltaTime = std::max(t.fixedDeltaTime, kMinFixedDeltaTime);
     t.fixedAccumulator += t.deltaTime;
     const float frameDelta = t.deltaTime;
     int steps = 0;
