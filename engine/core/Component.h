@@ -15,6 +15,7 @@
 //
 // A handler that uses a missing reference or a bad index stops there for this frame; the
 // engine logs one line and runs the next handler.
+#include <cstdint>
 #include <string>
 #include <type_traits>
 #include <typeinfo>
@@ -65,7 +66,7 @@ private:
     Handle handle_{};
     std::size_t worldIndex_ = 0;
     std::size_t fixedIndex_ = 0;
-    int routines_ = 0;
+    std::uint32_t routineEpoch_ = 0;  // bumped to stop every routine started before
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

@@ -24,14 +24,18 @@ void World::StartRoutine(Component& owner, Routine routine) {
         h.destroy();
         return;
     }
-    routines_.push_back({h, &owner});
-    ++owner.routines_;
+    routines_.push_back({h, &owner, owner.routineEpoch_});
     resumeRoutine(routines_.size() - 1);
 }
 
 void World::StopRoutines(Component& owner) {
-    for (auto& r : routines_)
-        if (r.owner == &owner) r.stopped = true;
+    // Marks them all at once: a walk over every routine per stopped component was quadratic
+    // when a large tree was deactivated.
+    ++owner.routineEpoch_;
+}
+
+bool World::routineOver(const RoutineEntry& r) {
+    return r.stopped || r.owner->destroyed_ || r.epoch != r.owner->routineEpoch_;
 }
 
 bool World::routineReady(const RoutineEntry& r) const {
@@ -80,22 +84,17 @@ void World::resumeRoutine(std::size_t index) {
 void World::runRoutines() {
     const std::size_t n = routines_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        if (routines_[i].stopped || routines_[i].owner->destroyed_ || !routineReady(routines_[i]))
-            continue;
+        if (routineOver(routines_[i]) || !routineReady(routines_[i])) continue;
         resumeRoutine(i);
     }
     reapRoutines();
 }
 
 void World::reapRoutines() {
-    // A destroyed owner's routines go here, in one pass, not one pass per destroyed owner.
+    // Stopped and destroyed owners' routines go here, in one pass.
     std::erase_if(routines_, [](RoutineEntry& r) {
-        if (!r.stopped && !r.owner->destroyed_) return false;
+        if (!routineOver(r)) return false;
         r.handle.destroy();
-        if (!r.owner->destroyed_)
-            --r.owner->routines_;
-        else
-            r.owner->routines_ = 0;
         return true;
     });
 }

@@ -112,7 +112,7 @@ void World::objectDeactivated(Object& o) {
     for (std::size_t i = 0; i < o.components_.size(); ++i) {
         Component& c = *o.components_[i];
         if (c.enableCalled_) disableComponent(c);
-        if (c.routines_ > 0) StopRoutines(c);
+        StopRoutines(c);
     }
 }
 

@@ -8,8 +8,9 @@
 //                 delivered (clicks, slider moves, typing from the harness).
 //   2. Start      components enabled since the last frame and not yet started get Start,
 //                 in creation order (also those enabled by another Start).
-//   3. Fixed      as many fixed steps as the accumulated scaled time holds: FixedUpdate on
-//                 every enabled component, the physics step, then buffered trigger-enter
+//   3. Fixed      as many fixed steps as the accumulated scaled time holds (at most
+//                 kMaxFixedStepsPerFrame): FixedUpdate on every enabled component whose class
+//                 has one, in creation order, the physics step, then buffered trigger-enter
 //                 events (each receiver checked to be still alive).
 //   4. Update     on every enabled, started component of every active object, creation order.
 //   5. Routines   resume those whose wait is over: one frame, scaled seconds, an operation.
@@ -123,7 +124,8 @@ private:
     struct RoutineEntry {
         Routine::Handle handle;
         Component* owner;
-        bool stopped = false;
+        std::uint32_t epoch;   // the owner's routineEpoch_ when it started
+        bool stopped = false;  // finished or failed
     };
 
     void registerComponent(Component& c);
@@ -144,6 +146,7 @@ private:
     void reapRoutines();
     void replaceScenes(SceneJob& job, const std::string& name);
     bool routineReady(const RoutineEntry& r) const;
+    static bool routineOver(const RoutineEntry& r);
 
     std::vector<std::unique_ptr<Object>> objects_;  // creation order
     std::vector<Component*> components_;            // creation order; null once destroyed

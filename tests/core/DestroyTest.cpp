@@ -189,6 +189,9 @@ TEST_F(DestroyTest, RoutinesOfManyDestroyedOwnersAreAllStopped) {
         if (c != p.children().front()) engine::Destroy(*c);
     t.Frames(1);
     EXPECT_EQ(t.world().routineCount(), 1u);
+    p.SetActive(false);
+    t.Frames(1);
+    EXPECT_EQ(t.world().routineCount(), 0u);
 }
 
 // FixedUpdate is listed only for classes that have their own, directly or through a base.
