@@ -15,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/core/StaticState.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/Quality.h"
@@ -34,9 +35,6 @@ struct ScriptError {
 // One command may run at most this many frames: a typo such as `seconds 1e15` is an error, not
 // a run that never ends (a million frames is over four hours of game time at 1/60 s).
 constexpr long long kMaxFrames = 1'000'000;
-// The engine's cap on the time scale.
-// TODO: use engine::kMaxTimeScale from engine/core/Time.h once it lands there.
-constexpr double kMaxTimeScale = 100;
 // A longer script line is refused rather than read without bound.
 constexpr std::size_t kMaxLineBytes = 64 * 1024;
 
@@ -290,8 +288,8 @@ int Harness::Run(std::istream& script, const std::string& name) {
             } else if (cmd == "timescale") {
                 Need(w, 2, "timescale X");
                 const double x = Number(w[1], "X");
-                if (x < 0 || x > kMaxTimeScale)
-                    throw ScriptError{"X must be from 0 to " + std::to_string(int(kMaxTimeScale)) +
+                if (x < 0 || x > engine::kMaxTimeScale)
+                    throw ScriptError{"X must be from 0 to " + std::to_string(int(engine::kMaxTimeScale)) +
                                       ", got " + w[1]};
                 world.time().timeScale = static_cast<float>(x);
             } else if (cmd == "set") {

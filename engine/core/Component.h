@@ -15,7 +15,9 @@
 //
 // A handler that uses a missing reference or a bad index stops there for this frame; the
 // engine logs one line and runs the next handler.
+#include <cstdint>
 #include <string>
+#include <type_traits>
 #include <typeinfo>
 
 #include "engine/core/Object.h"
@@ -63,17 +65,26 @@ private:
     const std::type_info* cppType_ = nullptr;
     Handle handle_{};
     std::size_t worldIndex_ = 0;
-    int routines_ = 0;
+    std::size_t fixedIndex_ = 0;
+    std::uint32_t routineEpoch_ = 0;  // bumped to stop every routine started before
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
     bool enableCalled_ = false;  // OnEnable ran and OnDisable has not since
     bool destroyed_ = false;
+    bool fixedUpdater_ = false;  // its class has its own FixedUpdate
 };
+
+// Whether T (or a base between it and Component) overrides FixedUpdate: only those are
+// called in the fixed step, so a large scene pays for its few fixed updaters only.
+template <class T>
+inline constexpr bool kOverridesFixedUpdate =
+    !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
 
 template <class T, class... Args>
 T& Object::AddComponent(Args&&... args) {
-    return static_cast<T&>(attach(std::make_unique<T>(std::forward<Args>(args)...), typeid(T)));
+    return static_cast<T&>(attach(std::make_unique<T>(std::forward<Args>(args)...), typeid(T),
+                                  kOverridesFixedUpdate<T>));
 }
 
 template <class T>

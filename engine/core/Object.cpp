@@ -110,7 +110,7 @@ void Object::updateHierarchyActive(bool parentActive) {
     else
         world_->objectDeactivated(*this);
     // Copied: a callback may reparent or create children while we walk.
-    const std::vector<Object*> kids = children_;
+    const std::vector<Object*> kids = children();
     for (Object* c : kids)
         if (c->parent_ == this) c->updateHierarchyActive(activeInHierarchy_);
 }
@@ -129,16 +129,23 @@ void Object::SetParent(Object* parent, bool worldPositionStays) {
     updateHierarchyActive(parent_ ? parent_->activeInHierarchy_ : true);
 }
 
+void Object::sweepChildren() const {
+    childrenDirty_ = false;
+    std::erase_if(children_, [](const Object* c) { return c->destroyed_; });
+}
+
 Component* Object::GetComponentByType(const std::string& typeName) const {
     for (auto& c : components_)
         if (typeName == c->typeName()) return c.get();
     return nullptr;
 }
 
-Component& Object::attach(std::unique_ptr<Component> c, const std::type_info& type) {
+Component& Object::attach(std::unique_ptr<Component> c, const std::type_info& type,
+                          bool fixedUpdater) {
     Component& ref = *c;
     ref.object_ = this;
     ref.cppType_ = &type;
+    ref.fixedUpdater_ = fixedUpdater;
     components_.push_back(std::move(c));
     world_->registerComponent(ref);
     return ref;

@@ -2,6 +2,7 @@
 // Scene objects and their transforms. An object has a name, a tag, its own active flag,
 // a parent and children, and components. It is active in the hierarchy when it and every
 // ancestor are active; only then do its components run.
+#include <limits>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -70,7 +71,11 @@ public:
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }
     Object* parent() const { return parent_; }
-    const std::vector<Object*>& children() const { return children_; }
+    // Destroyed children leave the list when it is next read, so a mass destroy is linear.
+    const std::vector<Object*>& children() const {
+        if (childrenDirty_) sweepChildren();
+        return children_;
+    }
     void SetParent(Object* parent, bool worldPositionStays = true);
     std::string path() const;  // "Root/Child/Grandchild"
 
@@ -91,7 +96,7 @@ public:
     T* GetComponentInChildren(bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy_) return nullptr;
         if (auto* t = GetComponent<T>()) return t;
-        for (Object* c : children_)
+        for (Object* c : children())
             if (auto* t = c->GetComponentInChildren<T>(includeInactive)) return t;
         return nullptr;
     }
@@ -114,8 +119,9 @@ private:
     friend class World;
     friend class Component;
     Object(World& world, std::string name);
-    Component& attach(std::unique_ptr<Component> c, const std::type_info& type);
+    Component& attach(std::unique_ptr<Component> c, const std::type_info& type, bool fixedUpdater);
     void updateHierarchyActive(bool parentActive);
+    void sweepChildren() const;
 
     World* world_;
     std::string name_;
@@ -123,14 +129,15 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool destroyed_ = false;
-    bool destroyQueued_ = false;
-    bool persistent_ = false;  // kept across scene loads
-    bool inBatch_ = false;     // created in an open batch: wakes when the batch closes
+    mutable bool childrenDirty_ = false;  // a child was destroyed since the list was swept
+    bool persistent_ = false;             // kept across scene loads
+    bool inBatch_ = false;                // created in an open batch: wakes when the batch closes
     Object* parent_ = nullptr;
-    std::vector<Object*> children_;
+    mutable std::vector<Object*> children_;
     std::vector<std::unique_ptr<Component>> components_;
     Transform transform_;
     Handle handle_{};
+    double destroyDue_ = std::numeric_limits<double>::infinity();  // earliest queued destroy
 };
 
 }  // namespace engine

@@ -13,6 +13,7 @@ namespace engine {
 class StaticState {
 public:
     using FieldPtr = std::variant<bool*, std::int32_t*, float*, std::string*>;
+    using Value = std::variant<bool, std::int32_t, float, std::string>;
     struct Field {
         std::string name;
         FieldPtr ptr;
@@ -20,10 +21,13 @@ public:
     struct Class {
         std::string name;
         std::vector<Field> fields;
-        std::function<void()> reset;  // extra reset work beyond zeroing the fields
+        std::function<void()> reset;  // extra reset work beyond restoring the fields
+        std::vector<Value> starts;    // each field's value when it first registered
     };
 
-    // Registers a class's static fields; each is zeroed by ResetAll.
+    // Registers a class's static fields. Call it at start-up, before the game changes them:
+    // ResetAll puts back the values they hold now. Registering a class again keeps the value
+    // first captured for a field it already had.
     static void Register(std::string className, std::vector<Field> fields,
                          std::function<void()> reset = {});
     static void ResetAll();

@@ -1,54 +1,17 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
-#include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <limits>
 
 #include "engine/core/Log.h"
-#include "engine/core/TypeNames.h"
 
 namespace engine {
 namespace {
 World* g_current = nullptr;
-// Waits compare sums of frame times; this absorbs the rounding of those sums.
-constexpr double kClockEpsilon = 1e-6;
-
-double Now() {
-    using namespace std::chrono;
-    return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
 }  // namespace
-
-// A background scene load, as the game sees it.
-class World::SceneLoadOperation : public AsyncOperation {
-public:
-    void setProgress(float p) { progress_ = p; }
-    void finish() {
-        progress_ = 1;
-        done_ = true;
-    }
-};
-
-namespace detail {
-Handle HandleOf(const Object& o) {
-    return o.handle();
-}
-Handle HandleOf(const Component& c) {
-    return c.handle();
-}
-Transform* TransformOf(void* object) {
-    return &static_cast<Object*>(object)->transform();
-}
-void ThrowMissing(const char* what) {
-    throw MissingReference(what);
-}
-double GameClock() {
-    return World::current().time().time;
-}
-long long FrameCount() {
-    return World::current().time().frameCount;
-}
-}  // namespace detail
 
 World::World() {
     if (g_current) {
@@ -56,7 +19,7 @@ World::World() {
         std::abort();
     }
     g_current = this;
-    realStart_ = Now();
+    realStart_ = detail::SteadyNow();
 }
 
 World::~World() {
@@ -114,6 +77,10 @@ void World::registerComponent(Component& c) {
     c.handle_ = HandleTable::Allocate(&c);
     c.worldIndex_ = components_.size();
     components_.push_back(&c);
+    if (c.fixedUpdater_) {
+        c.fixedIndex_ = fixedUpdaters_.size();
+        fixedUpdaters_.push_back(&c);
+    }
     Object& o = *c.object_;
     if (!o.inBatch_ && o.activeInHierarchy_) {
         c.awoken_ = true;
@@ -145,7 +112,7 @@ void World::objectDeactivated(Object& o) {
     for (std::size_t i = 0; i < o.components_.size(); ++i) {
         Component& c = *o.components_[i];
         if (c.enableCalled_) disableComponent(c);
-        if (c.routines_ > 0) StopRoutines(c);
+        StopRoutines(c);
     }
 }
 
@@ -160,30 +127,13 @@ void World::disableComponent(Component& c) {
     Guard(&c, "OnDisable", [&] { c.OnDisable(); });
 }
 
-void Component::setEnabled(bool enabled) {
-    if (enabled_ == enabled || destroyed_) return;
-    enabled_ = enabled;
-    Object& o = *object_;
-    if (o.inBatch_ || !o.activeInHierarchy_ || !awoken_) return;
-    if (enabled && !enableCalled_) o.world_->enableComponent(*this);
-    if (!enabled && enableCalled_) o.world_->disableComponent(*this);
-}
-
-const char* Component::typeName() const {
-    return TypeNameOf(*cppType_);
-}
-
-void Component::StartCoroutine(Routine routine) {
-    object_->world_->StartRoutine(*this, std::move(routine));
-}
-
-void Component::StopAllCoroutines() {
-    object_->world_->StopRoutines(*this);
-}
-
 void World::Destroy(Object& object, float delay) {
     if (object.destroyed_) return;
-    destroys_.push_back({object.handle_, time_.time + static_cast<double>(delay)});
+    const double due = time_.time + static_cast<double>(std::isnan(delay) ? 0.0f : delay);
+    // Only an earlier time is worth an entry: asking again and again costs nothing.
+    if (due >= object.destroyDue_) return;
+    object.destroyDue_ = due;
+    destroys_.push_back({object.handle_, due});
 }
 
 void World::DontDestroyOnLoad(Object& object) {
@@ -195,52 +145,64 @@ void World::DontDestroyOnLoad(Object& object) {
         Object* o = stack.back();
         stack.pop_back();
         o->persistent_ = true;
-        for (Object* c : o->children_) stack.push_back(c);
+        for (Object* c : o->children()) stack.push_back(c);
     }
 }
 
 void World::destroyNow(Object& root) {
     if (root.destroyed_) return;
-    std::vector<Object*> tree;  // pre-order
-    std::vector<Object*> stack{&root};
+    // Borrowed buffers: a mass destroy would otherwise allocate two vectors per object.
+    std::vector<Object*> tree = std::move(destroyTree_);  // pre-order
+    std::vector<Object*> stack = std::move(destroyStack_);
+    tree.clear();
+    stack.assign(1, &root);
     while (!stack.empty()) {
         Object* o = stack.back();
         stack.pop_back();
         tree.push_back(o);
-        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
-    }
-    for (Object* o : tree) {
-        for (auto& c : o->components_) {
-            if (c->enableCalled_) disableComponent(*c);
-            if (c->routines_ > 0) StopRoutines(*c);
-        }
+        const auto& kids = o->children();
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(*it);
     }
     for (Object* o : tree)
         for (auto& c : o->components_)
+            if (c->enableCalled_) disableComponent(*c);
+    for (Object* o : tree)
+        for (auto& c : o->components_)
             if (c->awoken_) Guard(c.get(), "OnDestroy", [&] { c->OnDestroy(); });
+    // The lists are cleaned in compact(), one pass each, not one pass per destroyed object:
+    // pending starts, routines (a destroyed owner's never resume), the parent's children.
     for (Object* o : tree) {
         for (auto& c : o->components_) {
             c->destroyed_ = true;
-            if (c->routines_ > 0) StopRoutines(*c);
             components_[c->worldIndex_] = nullptr;
-            std::erase(pendingStart_, c.get());
+            if (c->fixedUpdater_) fixedUpdaters_[c->fixedIndex_] = nullptr;
             HandleTable::Release(c->handle_);
         }
         o->destroyed_ = true;
         o->activeInHierarchy_ = false;
         HandleTable::Release(o->handle_);
     }
-    if (root.parent_ && !root.parent_->destroyed_) std::erase(root.parent_->children_, &root);
+    if (Object* parent = root.parent_; parent && !parent->destroyed_ && !parent->childrenDirty_) {
+        parent->childrenDirty_ = true;
+        dirtyParents_.push_back(parent);
+    }
     root.parent_ = nullptr;
     needsCompact_ = true;
+    destroyTree_ = std::move(tree);
+    destroyStack_ = std::move(stack);
 }
 
 void World::compact() {
     reapRoutines();
     if (!needsCompact_) return;
     needsCompact_ = false;
+    for (Object* p : dirtyParents_) p->children();  // sweeps; p is still owned here
+    dirtyParents_.clear();
+    std::erase_if(pendingStart_, [](Component* c) { return c->destroyed_; });
     std::erase(components_, nullptr);
     for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->worldIndex_ = i;
+    std::erase(fixedUpdaters_, nullptr);
+    for (std::size_t i = 0; i < fixedUpdaters_.size(); ++i) fixedUpdaters_[i]->fixedIndex_ = i;
     std::erase_if(objects_, [](const std::unique_ptr<Object>& o) { return o->destroyed_; });
 }
 
@@ -271,7 +233,10 @@ void World::QueueTriggerEnter(Object& receiver, Object& other) {
 
 void World::Frame(float unscaledDelta) {
     TimeState& t = time_;
+    // A NaN frame time would poison the clock for good; it counts as no time.
+    if (std::isnan(unscaledDelta)) unscaledDelta = 0;
     t.unscaledDeltaTime = std::min(std::max(unscaledDelta, 0.0f), t.maximumDeltaTime);
+    t.timeScale = Time::ClampScale(t.timeScale);
     t.deltaTime = t.unscaledDeltaTime * t.timeScale;
     t.time += t.deltaTime;
     t.unscaledTime += t.unscaledDeltaTime;
@@ -308,15 +273,29 @@ void World::runStarts() {
 
 void World::runFixedSteps() {
     TimeState& t = time_;
+    // Nothing is owed while fixed steps are off, so turning them on later runs no burst.
+    if (!(t.fixedDeltaTime > 0)) {
+        t.fixedAccumulator = 0;
+        return;
+    }
+    // A step below the floor would be lost in the clock's rounding and run every frame.
+    t.fixedDeltaTime = std::max(t.fixedDeltaTime, kMinFixedDeltaTime);
     t.fixedAccumulator += t.deltaTime;
     const float frameDelta = t.deltaTime;
-    while (t.fixedDeltaTime > 0 && t.fixedAccumulator + kClockEpsilon >= t.fixedDeltaTime) {
+    int steps = 0;
+    while (t.fixedAccumulator + kClockEpsilon >= t.fixedDeltaTime) {
+        if (steps++ == kMaxFixedStepsPerFrame) {
+            t.fixedAccumulator = 0;
+            break;
+        }
         t.fixedAccumulator -= t.fixedDeltaTime;
         t.inFixedStep = true;
         t.deltaTime = t.fixedDeltaTime;
-        const std::size_t n = components_.size();
+        // Only components with their own FixedUpdate are listed; those made during the step
+        // wait for the next one.
+        const std::size_t n = fixedUpdaters_.size();
         for (std::size_t i = 0; i < n; ++i) {
-            Component* c = components_[i];
+            Component* c = fixedUpdaters_[i];
             if (c && c->started_ && c->isActiveAndEnabled())
                 Guard(c, "FixedUpdate", [&] { c->FixedUpdate(); });
         }
@@ -346,87 +325,7 @@ void World::runUpdates() {
     }
 }
 
-// --- routines
-
-void World::StartRoutine(Component& owner, Routine routine) {
-    Routine::Handle h = routine.release();
-    if (!h) return;
-    if (owner.destroyed_ || !owner.object_->activeInHierarchy_) {
-        Log(std::string("routine not started: ") + owner.typeName() + " on " +
-            owner.object_->path() + " is inactive");
-        h.destroy();
-        return;
-    }
-    routines_.push_back({h, &owner});
-    ++owner.routines_;
-    resumeRoutine(routines_.back());
-}
-
-void World::StopRoutines(Component& owner) {
-    for (auto& r : routines_)
-        if (r.owner == &owner) r.stopped = true;
-}
-
-bool World::routineReady(const RoutineEntry& r) const {
-    const auto& p = r.handle.promise();
-    switch (p.waitKind) {
-        case Routine::WaitKind::Seconds:
-            return time_.time + kClockEpsilon >= p.resumeAt;
-        case Routine::WaitKind::Frame:
-            return time_.frameCount > p.suspendedFrame;
-        case Routine::WaitKind::Operation:
-            return p.operation->isDone();
-        case Routine::WaitKind::None:
-            return true;
-    }
-    return false;
-}
-
-void World::resumeRoutine(RoutineEntry& entry) {
-    // Copies: the routine may start others, which can move the vector under `entry`.
-    Routine::Handle h = entry.handle;
-    Component* owner = entry.owner;
-    h.promise().waitKind = Routine::WaitKind::None;
-    h.promise().operation.reset();
-    try {
-        h.resume();
-        if (auto err = h.promise().error) {
-            h.promise().error = nullptr;
-            std::rethrow_exception(err);
-        }
-    } catch (const HandlerFailure& e) {
-        LogFailure(owner, "routine", e);
-        for (auto& r : routines_)
-            if (r.handle == h) r.stopped = true;
-        return;
-    }
-    if (h.done())
-        for (auto& r : routines_)
-            if (r.handle == h) r.stopped = true;
-}
-
-void World::runRoutines() {
-    const std::size_t n = routines_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        if (routines_[i].stopped || !routineReady(routines_[i])) continue;
-        resumeRoutine(routines_[i]);
-    }
-    reapRoutines();
-}
-
-void World::reapRoutines() {
-    std::erase_if(routines_, [](RoutineEntry& r) {
-        if (!r.stopped) return false;
-        r.handle.destroy();
-        if (!r.owner->destroyed_)
-            --r.owner->routines_;
-        else
-            r.owner->routines_ = 0;
-        return true;
-    });
-}
-
-// --- end of frame and scenes
+// --- end of frame
 
 void World::runEndOfFrame() {
     if (!destroys_.empty()) {
@@ -439,76 +338,9 @@ void World::runEndOfFrame() {
         for (const auto& d : due)
             if (auto* o = static_cast<Object*>(HandleTable::Resolve(d.object))) destroyNow(*o);
     }
-
-    if (!loads_.empty()) {
-        std::vector<PendingLoad> loads = std::move(loads_);
-        loads_.clear();
-        for (auto& l : loads) {
-            float p = 0;
-            if (!l.op) {
-                do p = l.job->Step();
-                while (p < 1 && !l.job->failed());
-            } else {
-                p = l.job->Step();
-            }
-            if (l.job->failed()) {
-                std::fprintf(stderr, "%s\n", l.job->error().c_str());
-                Log(l.job->error());
-                continue;
-            }
-            if (p >= 1) {
-                replaceScenes(*l.job, l.name);
-                if (l.op) l.op->finish();
-            } else {
-                l.op->setProgress(p);
-                loads_.push_back(std::move(l));
-            }
-        }
-    }
-
+    if (!loads_.empty()) advanceLoads();
     compact();
     for (auto& hook : endOfFrame_) hook();
-}
-
-std::string World::LoadFirstScene(const std::string& name) {
-    if (!provider_ || !provider_->Has(name)) return "no scene named \"" + name + "\"";
-    auto job = provider_->Begin(name);
-    while (job->Step() < 1 && !job->failed()) {
-    }
-    if (job->failed()) return job->error();
-    replaceScenes(*job, name);
-    return {};
-}
-
-bool World::LoadScene(const std::string& name) {
-    if (!provider_ || !provider_->Has(name)) {
-        Log("scene \"" + name + "\" couldn't be loaded: it is not part of the game");
-        return false;
-    }
-    loads_.push_back({name, provider_->Begin(name), nullptr});
-    return true;
-}
-
-AsyncOp World::LoadSceneAsync(const std::string& name) {
-    if (!provider_ || !provider_->Has(name)) {
-        Log("scene \"" + name + "\" couldn't be loaded: it is not part of the game");
-        return {};
-    }
-    auto op = std::make_shared<SceneLoadOperation>();
-    loads_.push_back({name, provider_->Begin(name), op});
-    return AsyncOp(op);
-}
-
-void World::replaceScenes(SceneJob& job, const std::string& name) {
-    // Single-scene load: everything not kept across loads goes, then the new scene comes.
-    std::vector<Object*> roots;
-    for (auto& o : objects_)
-        if (!o->destroyed_ && !o->parent_ && !o->persistent_) roots.push_back(o.get());
-    for (Object* r : roots) destroyNow(*r);
-    compact();
-    activeScene_ = name;
-    ++sceneGeneration_;
-    job.Instantiate(*this);
 }
 
 void World::LogFailure(const Component* c, const char* handler, const HandlerFailure& e) {
@@ -530,44 +362,6 @@ void Destroy(Object& object, float delay) {
 }
 void DontDestroyOnLoad(Object& object) {
     World::current().DontDestroyOnLoad(object);
-}
-
-bool SceneManager::LoadScene(const std::string& name) {
-    return World::current().LoadScene(name);
-}
-AsyncOp SceneManager::LoadSceneAsync(const std::string& name) {
-    return World::current().LoadSceneAsync(name);
-}
-std::string SceneManager::ActiveScene() {
-    return World::current().activeScene();
-}
-
-float Time::deltaTime() {
-    return World::current().time().deltaTime;
-}
-float Time::unscaledDeltaTime() {
-    return World::current().time().unscaledDeltaTime;
-}
-float Time::time() {
-    return static_cast<float>(World::current().time().time);
-}
-float Time::timeScale() {
-    return World::current().time().timeScale;
-}
-void Time::setTimeScale(float scale) {
-    World::current().time().timeScale = std::max(scale, 0.0f);
-}
-float Time::fixedDeltaTime() {
-    return World::current().time().fixedDeltaTime;
-}
-void Time::setFixedDeltaTime(float step) {
-    World::current().time().fixedDeltaTime = step;
-}
-long long Time::frameCount() {
-    return World::current().time().frameCount;
-}
-float Time::realtimeSinceStartup() {
-    return static_cast<float>(Now() - World::current().realStart());
 }
 
 }  // namespace engine

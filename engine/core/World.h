@@ -8,8 +8,9 @@
 //                 delivered (clicks, slider moves, typing from the harness).
 //   2. Start      components enabled since the last frame and not yet started get Start,
 //                 in creation order (also those enabled by another Start).
-//   3. Fixed      as many fixed steps as the accumulated scaled time holds: FixedUpdate on
-//                 every enabled component, the physics step, then buffered trigger-enter
+//   3. Fixed      as many fixed steps as the accumulated scaled time holds (at most
+//                 kMaxFixedStepsPerFrame): FixedUpdate on every enabled component whose class
+//                 has one, in creation order, the physics step, then buffered trigger-enter
 //                 events (each receiver checked to be still alive).
 //   4. Update     on every enabled, started component of every active object, creation order.
 //   5. Routines   resume those whose wait is over: one frame, scaled seconds, an operation.
@@ -123,7 +124,8 @@ private:
     struct RoutineEntry {
         Routine::Handle handle;
         Component* owner;
-        bool stopped = false;
+        std::uint32_t epoch;   // the owner's routineEpoch_ when it started
+        bool stopped = false;  // finished or failed
     };
 
     void registerComponent(Component& c);
@@ -139,13 +141,16 @@ private:
     void runUpdates();
     void runRoutines();
     void runEndOfFrame();
-    void resumeRoutine(RoutineEntry& r);
+    void advanceLoads();
+    void resumeRoutine(std::size_t index);
     void reapRoutines();
     void replaceScenes(SceneJob& job, const std::string& name);
     bool routineReady(const RoutineEntry& r) const;
+    static bool routineOver(const RoutineEntry& r);
 
     std::vector<std::unique_ptr<Object>> objects_;  // creation order
     std::vector<Component*> components_;            // creation order; null once destroyed
+    std::vector<Component*> fixedUpdaters_;         // those with their own FixedUpdate, likewise
     std::vector<Component*> pendingStart_;
     std::vector<Object*> batch_;
     int batchDepth_ = 0;
@@ -155,6 +160,8 @@ private:
     };
     std::vector<DelayedDestroy> destroys_;
     bool needsCompact_ = false;
+    std::vector<Object*> dirtyParents_;                // lost a child since the last compact
+    std::vector<Object*> destroyTree_, destroyStack_;  // destroyNow's buffers, kept
     std::vector<RoutineEntry> routines_;
     std::vector<std::function<void()>> gestures_;
     std::function<void()> inputHandler_;

@@ -78,6 +78,31 @@ TEST(RoutineTest, DeactivationAndDestroyStopRoutinesForGood) {
     EXPECT_EQ(t.world().routineCount(), 0u);
 }
 
+// Stops its first routine and starts another in the same handler.
+class Restarter : public engine::Component {
+public:
+    std::vector<std::string> marks;
+    void Start() override {
+        StartCoroutine(Tick("old"));
+        StopAllCoroutines();
+        StartCoroutine(Tick("new"));
+    }
+    engine::Routine Tick(std::string name) {
+        for (;;) {
+            co_await engine::NextFrame{};
+            marks.push_back(name);
+        }
+    }
+};
+
+TEST(RoutineTest, StoppingLeavesRoutinesStartedAfterwardsRunning) {
+    test::TestWorld t;
+    auto& r = t.world().CreateObject("R").AddComponent<Restarter>();
+    t.Frames(3);
+    EXPECT_EQ(r.marks, (Strings{"new", "new"}));
+    EXPECT_EQ(t.world().routineCount(), 1u);
+}
+
 // A routine that waits on an operation, and one whose operation is missing.
 class OpWaiter : public engine::Component {
 public:
