@@ -28,7 +28,7 @@ namespace engine {
 
 class RenderTexture;
 
-class Component {
+class Component : public detail::Pooled {
 public:
     virtual ~Component() = default;
 
@@ -72,11 +72,15 @@ private:
     bool started_ = false;
     bool enableCalled_ = false;  // OnEnable ran and OnDisable has not since
     bool destroyed_ = false;
+    bool updater_ = false;       // its class has its own Update
     bool fixedUpdater_ = false;  // its class has its own FixedUpdate
 };
 
-// Whether T (or a base between it and Component) overrides FixedUpdate: only those are
-// called in the fixed step, so a large scene pays for its few fixed updaters only.
+// Whether T (or a base between it and Component) overrides Update or FixedUpdate: only those
+// are called in the update and fixed steps, so a large scene pays for its few updaters only.
+template <class T>
+inline constexpr bool kOverridesUpdate =
+    !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
 template <class T>
 inline constexpr bool kOverridesFixedUpdate =
     !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
@@ -84,7 +88,7 @@ inline constexpr bool kOverridesFixedUpdate =
 template <class T, class... Args>
 T& Object::AddComponent(Args&&... args) {
     return static_cast<T&>(attach(std::make_unique<T>(std::forward<Args>(args)...), typeid(T),
-                                  kOverridesFixedUpdate<T>));
+                                  kOverridesUpdate<T>, kOverridesFixedUpdate<T>));
 }
 
 template <class T>

@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Errors.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -117,6 +118,13 @@ void Object::updateHierarchyActive(bool parentActive) {
 
 void Object::SetParent(Object* parent, bool worldPositionStays) {
     if (parent == parent_ || parent == this) return;
+    // An object under its own descendant would make a loop of parents: refused.
+    for (Object* up = parent; up; up = up->parent_)
+        if (up == this) {
+            Log("SetParent: \"" + path() + "\" cannot go under its own child \"" +
+                parent->path() + "\"");
+            return;
+        }
     const Vec3 pos = transform_.position();
     const Quat rot = transform_.rotation();
     if (parent_) std::erase(parent_->children_, this);
@@ -141,10 +149,11 @@ Component* Object::GetComponentByType(const std::string& typeName) const {
 }
 
 Component& Object::attach(std::unique_ptr<Component> c, const std::type_info& type,
-                          bool fixedUpdater) {
+                          bool updater, bool fixedUpdater) {
     Component& ref = *c;
     ref.object_ = this;
     ref.cppType_ = &type;
+    ref.updater_ = updater;
     ref.fixedUpdater_ = fixedUpdater;
     components_.push_back(std::move(c));
     world_->registerComponent(ref);

@@ -10,6 +10,7 @@
 
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
+#include "engine/core/Pool.h"
 
 namespace engine {
 
@@ -56,7 +57,7 @@ private:
     Vec3 localScale_{1, 1, 1};
 };
 
-class Object {
+class Object : public detail::Pooled {
 public:
     const std::string& name() const { return name_; }
     void setName(std::string n) { name_ = std::move(n); }
@@ -119,7 +120,8 @@ private:
     friend class World;
     friend class Component;
     Object(World& world, std::string name);
-    Component& attach(std::unique_ptr<Component> c, const std::type_info& type, bool fixedUpdater);
+    Component& attach(std::unique_ptr<Component> c, const std::type_info& type, bool updater,
+                      bool fixedUpdater);
     void updateHierarchyActive(bool parentActive);
     void sweepChildren() const;
 

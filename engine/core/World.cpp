@@ -75,8 +75,10 @@ void World::EndBatch() {
 
 void World::registerComponent(Component& c) {
     c.handle_ = HandleTable::Allocate(&c);
-    c.worldIndex_ = components_.size();
-    components_.push_back(&c);
+    if (c.updater_) {
+        c.worldIndex_ = updaters_.size();
+        updaters_.push_back(&c);
+    }
     if (c.fixedUpdater_) {
         c.fixedIndex_ = fixedUpdaters_.size();
         fixedUpdaters_.push_back(&c);
@@ -174,7 +176,7 @@ void World::destroyNow(Object& root) {
     for (Object* o : tree) {
         for (auto& c : o->components_) {
             c->destroyed_ = true;
-            components_[c->worldIndex_] = nullptr;
+            if (c->updater_) updaters_[c->worldIndex_] = nullptr;
             if (c->fixedUpdater_) fixedUpdaters_[c->fixedIndex_] = nullptr;
             HandleTable::Release(c->handle_);
         }
@@ -199,11 +201,21 @@ void World::compact() {
     for (Object* p : dirtyParents_) p->children();  // sweeps; p is still owned here
     dirtyParents_.clear();
     std::erase_if(pendingStart_, [](Component* c) { return c->destroyed_; });
-    std::erase(components_, nullptr);
-    for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->worldIndex_ = i;
+    std::erase(updaters_, nullptr);
+    for (std::size_t i = 0; i < updaters_.size(); ++i) updaters_[i]->worldIndex_ = i;
     std::erase(fixedUpdaters_, nullptr);
     for (std::size_t i = 0; i < fixedUpdaters_.size(); ++i) fixedUpdaters_[i]->fixedIndex_ = i;
-    std::erase_if(objects_, [](const std::unique_ptr<Object>& o) { return o->destroyed_; });
+    // One pass that frees each destroyed object while it is in the cache, keeping the order.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < objects_.size(); ++i) {
+        if (objects_[i]->destroyed_)
+            objects_[i].reset();
+        else if (i != kept)
+            objects_[kept++] = std::move(objects_[i]);
+        else
+            ++kept;
+    }
+    objects_.resize(kept);
 }
 
 std::vector<Object*> World::FindObjectsWithTag(const std::string& tag) const {
@@ -318,9 +330,9 @@ void World::runFixedSteps() {
 }
 
 void World::runUpdates() {
-    const std::size_t n = components_.size();
+    const std::size_t n = updaters_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
+        Component* c = updaters_[i];
         if (c && c->started_ && c->isActiveAndEnabled()) Guard(c, "Update", [&] { c->Update(); });
     }
 }

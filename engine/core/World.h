@@ -12,7 +12,8 @@
 //                 kMaxFixedStepsPerFrame): FixedUpdate on every enabled component whose class
 //                 has one, in creation order, the physics step, then buffered trigger-enter
 //                 events (each receiver checked to be still alive).
-//   4. Update     on every enabled, started component of every active object, creation order.
+//   4. Update     on every enabled, started component of every active object whose class has
+//                 its own Update, in creation order.
 //   5. Routines   resume those whose wait is over: one frame, scaled seconds, an operation.
 //   6. Render     cameras draw, post-render components get (source, destination), UI last.
 //   7. End        due destroys run; scene loads advance and a finished one replaces the
@@ -149,7 +150,7 @@ private:
     static bool routineOver(const RoutineEntry& r);
 
     std::vector<std::unique_ptr<Object>> objects_;  // creation order
-    std::vector<Component*> components_;            // creation order; null once destroyed
+    std::vector<Component*> updaters_;              // own Update; creation order; null once destroyed
     std::vector<Component*> fixedUpdaters_;         // those with their own FixedUpdate, likewise
     std::vector<Component*> pendingStart_;
     std::vector<Object*> batch_;

@@ -47,3 +47,17 @@ TEST(TransformTest, ChildrenFollowTheirParent) {
 }
 
 }  // namespace
+
+namespace {
+TEST(TransformTest, AnObjectCannotGoUnderItsOwnDescendant) {
+    test::TestWorld t;
+    engine::Object& a = t.world().CreateObject("A");
+    engine::Object& b = t.world().CreateObject("B", &a);
+    engine::Object& c = t.world().CreateObject("C", &b);
+    a.SetParent(&c);  // would make a loop A -> B -> C -> A
+    EXPECT_EQ(a.parent(), nullptr);
+    EXPECT_EQ(c.path(), "A/B/C");
+    b.SetParent(nullptr);  // still free to move elsewhere
+    EXPECT_EQ(c.path(), "B/C");
+}
+}  // namespace
