@@ -3,7 +3,8 @@
 # the test fixtures and the kept regression inputs. Findings land in BUILD/findings/TARGET/
 # with the report beside each (NAME.log): move an input into tests/fuzz/TARGET/ once it is
 # fixed (make test replays them), or into fuzz/findings/TARGET/ while it is open.
-# FUZZ_UBSAN_SUPPRESSIONS names a suppressions file, to fuzz past an open finding.
+# FUZZ_TARGETS picks targets; FUZZ_UBSAN_SUPPRESSIONS names a suppressions file, to fuzz past
+# an open finding.
 set -euo pipefail
 
 build=$(cd "${1:?build folder}" && pwd)
@@ -40,7 +41,7 @@ seed template assets/templates/**/*.json "${template_seeds[@]}" tests/fuzz/templ
 seed script fuzz/seeds/script/* tests/fuzz/script/*
 
 total=0
-for target in scene template script; do
+for target in ${FUZZ_TARGETS:-scene template script}; do
   dict=fuzz/json.dict
   [ "$target" = script ] && dict=fuzz/script.dict
   out="$build/findings/$target"
