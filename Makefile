@@ -1,10 +1,13 @@
-# slammed: `make run` to play, `make test` to run every test, `make bench` for the figures.
+# slammed: `make run` to play, `make test` to run every test, `make bench` for the figures,
+# `make fuzz` to fuzz scene files, templates and scripts (FUZZ_SECONDS each, default 60).
 # Each installs what it needs first (tools/install-deps.sh), then configures and builds.
 
 BUILD ?= build
 JOBS ?= $(shell nproc)
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
 
-.PHONY: run test bench build deps asan clean
+.PHONY: run test bench build deps asan fuzz clean
 
 deps:
 	@bash tools/install-deps.sh
@@ -28,5 +31,13 @@ asan: deps
 	@cmake --build --preset asan -j $(JOBS)
 	@cd build-asan && ctest --output-on-failure -j $(JOBS)
 
+# libFuzzer with AddressSanitizer and UndefinedBehaviorSanitizer, on clang; see fuzz/run.sh.
+fuzz:
+	@bash tools/install-deps.sh --fuzz
+	@CXX=clang++-14 cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DSLAMMED_FUZZ=ON >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target scene_fuzzer template_fuzzer script_fuzzer
+	@bash fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
 clean:
-	rm -rf $(BUILD) build-asan
+	rm -rf $(BUILD) build-asan $(FUZZ_BUILD)

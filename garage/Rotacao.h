@@ -4,9 +4,6 @@
 
 namespace slammed {
 
-class Rotacao : public Turntable<2> {
-public:
-    static void Describe(engine::TypeBuilder<Rotacao>& t);
-};
+class Rotacao : public Turntable<2> {};
 
 }  // namespace slammed

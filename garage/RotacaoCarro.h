@@ -4,9 +4,6 @@
 
 namespace slammed {
 
-class RotacaoCarro : public Turntable<1> {
-public:
-    static void Describe(engine::TypeBuilder<RotacaoCarro>& t);
-};
+class RotacaoCarro : public Turntable<1> {};
 
 }  // namespace slammed

@@ -19,6 +19,11 @@ public:
         (Axis == 1 ? turn.y : turn.z) = angle;
         transform().Rotate(turn);
     }
+
+    template <class Self>
+    static void Describe(engine::TypeBuilder<Self>& t) {
+        t.field("velocidade", &Self::velocidade);
+    }
 };
 
 }  // namespace slammed

@@ -1,18 +1,9 @@
 #pragma once
-// A menu button's target: Menu.ChangeScene(value) loads the named scene at once, replacing every
-// loaded scene.
-#include <string>
-
-#include "engine/core/Component.h"
-#include "engine/core/Registry.h"
+// Menu.ChangeScene(value): loads the named scene.
+#include "sceneflow/SceneChange.h"
 
 namespace slammed {
 
-class Menu : public engine::Component {
-public:
-    void ChangeScene(std::string value);
-
-    static void Describe(engine::TypeBuilder<Menu>& t);
-};
+class Menu : public SceneChange<"ChangeScene"> {};
 
 }  // namespace slammed

@@ -8,84 +8,93 @@
 
 #include "engine/core/Registry.h"
 #include "state/DataObject.h"
+#include "state/KeyTable.h"
+
+// Every static field, in declaration order: X(type, name, preference key or nullptr when never
+// saved, the key's place in the start-up load). Saved games hold these keys with these types:
+// add rows, never rename or retype a saved one. "SuspensionCar" feeds both suspension
+// fields, and when absent is written from both, so the key ends up holding SuspensionFront.
+#define SLAMMED_DATAGAME_FIELDS(X)                   \
+    X(float, SuspensionRear, "SuspensionCar", 1)     \
+    X(float, SuspensionFront, "SuspensionCar", 1)    \
+    X(float, Result, "Dinheiro", 4)                  \
+    X(std::int32_t, RodasIndex, "WheelTransform", 2) \
+    X(std::int32_t, IndexCaixas, "SomObject", 3)     \
+    X(std::int32_t, SelectionIndexCar, nullptr, 0)   \
+    X(bool, Carro, nullptr, 0)                       \
+    X(bool, Carro1, nullptr, 0)                      \
+    X(bool, Carro2, nullptr, 0)                      \
+    X(bool, Carro3, nullptr, 0)                      \
+    X(bool, Carro4, nullptr, 0)                      \
+    X(bool, Carro5, nullptr, 0)                      \
+    X(bool, Carro6, nullptr, 0)                      \
+    X(bool, Carro7, nullptr, 0)                      \
+    X(bool, Carro8, nullptr, 0)                      \
+    X(bool, Carro9, nullptr, 0)                      \
+    X(bool, Carro10, nullptr, 0)                     \
+    X(bool, Carro11, nullptr, 0)                     \
+    X(bool, Carro12, nullptr, 0)                     \
+    X(bool, Carro13, nullptr, 0)                     \
+    X(bool, Carro14, nullptr, 0)                     \
+    X(bool, Carro15, nullptr, 0)                     \
+    X(bool, Carro16, nullptr, 0)                     \
+    X(bool, Carro17, nullptr, 0)                     \
+    X(bool, Carro18, nullptr, 0)                     \
+    X(bool, Carro19, nullptr, 0)                     \
+    X(bool, Carro20, nullptr, 0)                     \
+    X(bool, Carro21, nullptr, 0)                     \
+    X(bool, Carro22, nullptr, 0)                     \
+    X(bool, Carro23, nullptr, 0)                     \
+    X(bool, Carro24, nullptr, 0)                     \
+    X(bool, Carro25, nullptr, 0)                     \
+    X(bool, Carro26, nullptr, 0)                     \
+    X(bool, Carro27, nullptr, 0)                     \
+    X(bool, Carro28, nullptr, 0)                     \
+    X(bool, Carro29, nullptr, 0)                     \
+    X(bool, Carro30, nullptr, 0)                     \
+    X(float, CarroFloat, "Carro", 5)                 \
+    X(float, Carro1Float, "Carro1", 6)               \
+    X(float, Carro2Float, "Carro2", 7)               \
+    X(float, Carro3Float, "Carro3", 8)               \
+    X(float, Carro4Float, "Carro4", 9)               \
+    X(float, Carro5Float, "Carro5", 10)              \
+    X(float, Carro6Float, "Carro6", 11)              \
+    X(float, Carro7Float, "Carro7", 12)              \
+    X(float, Carro8Float, "Carro8", 13)              \
+    X(float, Carro9Float, "Carro9", 14)              \
+    X(float, Carro10Float, "Carro10", 15)            \
+    X(float, Carro11Float, "Carro11", 16)            \
+    X(float, Carro12Float, "Carro12", 17)            \
+    X(float, Carro13Float, "Carro13", 18)            \
+    X(float, Carro14Float, "Carro14", 19)            \
+    X(float, Carro15Float, nullptr, 0)               \
+    X(float, Carro16Float, nullptr, 0)               \
+    X(float, Carro17Float, nullptr, 0)               \
+    X(float, Carro18Float, nullptr, 0)               \
+    X(float, Carro19Float, nullptr, 0)               \
+    X(float, Carro20Float, nullptr, 0)               \
+    X(float, Carro21Float, nullptr, 0)               \
+    X(float, Carro22Float, nullptr, 0)               \
+    X(float, Carro23Float, nullptr, 0)               \
+    X(float, Carro24Float, nullptr, 0)               \
+    X(float, Carro25Float, nullptr, 0)               \
+    X(float, Carro26Float, nullptr, 0)               \
+    X(float, Carro27Float, nullptr, 0)               \
+    X(float, Carro28Float, nullptr, 0)               \
+    X(float, Carro29Float, nullptr, 0)               \
+    X(float, Carro30Float, nullptr, 0)
 
 namespace slammed {
 
 class DataGame : public DataObject<DataGame> {
 public:
-    static inline float SuspensionRear = 0;
-    static inline float SuspensionFront = 0;
-    static inline float Result = 0;
-    static inline std::int32_t RodasIndex = 0;
-    static inline std::int32_t IndexCaixas = 0;
-    static inline std::int32_t SelectionIndexCar = 0;
-    static inline bool Carro = false;
-    static inline bool Carro1 = false;
-    static inline bool Carro2 = false;
-    static inline bool Carro3 = false;
-    static inline bool Carro4 = false;
-    static inline bool Carro5 = false;
-    static inline bool Carro6 = false;
-    static inline bool Carro7 = false;
-    static inline bool Carro8 = false;
-    static inline bool Carro9 = false;
-    static inline bool Carro10 = false;
-    static inline bool Carro11 = false;
-    static inline bool Carro12 = false;
-    static inline bool Carro13 = false;
-    static inline bool Carro14 = false;
-    static inline bool Carro15 = false;
-    static inline bool Carro16 = false;
-    static inline bool Carro17 = false;
-    static inline bool Carro18 = false;
-    static inline bool Carro19 = false;
-    static inline bool Carro20 = false;
-    static inline bool Carro21 = false;
-    static inline bool Carro22 = false;
-    static inline bool Carro23 = false;
-    static inline bool Carro24 = false;
-    static inline bool Carro25 = false;
-    static inline bool Carro26 = false;
-    static inline bool Carro27 = false;
-    static inline bool Carro28 = false;
-    static inline bool Carro29 = false;
-    static inline bool Carro30 = false;
-    static inline float CarroFloat = 0;
-    static inline float Carro1Float = 0;
-    static inline float Carro2Float = 0;
-    static inline float Carro3Float = 0;
-    static inline float Carro4Float = 0;
-    static inline float Carro5Float = 0;
-    static inline float Carro6Float = 0;
-    static inline float Carro7Float = 0;
-    static inline float Carro8Float = 0;
-    static inline float Carro9Float = 0;
-    static inline float Carro10Float = 0;
-    static inline float Carro11Float = 0;
-    static inline float Carro12Float = 0;
-    static inline float Carro13Float = 0;
-    static inline float Carro14Float = 0;
-    static inline float Carro15Float = 0;
-    static inline float Carro16Float = 0;
-    static inline float Carro17Float = 0;
-    static inline float Carro18Float = 0;
-    static inline float Carro19Float = 0;
-    static inline float Carro20Float = 0;
-    static inline float Carro21Float = 0;
-    static inline float Carro22Float = 0;
-    static inline float Carro23Float = 0;
-    static inline float Carro24Float = 0;
-    static inline float Carro25Float = 0;
-    static inline float Carro26Float = 0;
-    static inline float Carro27Float = 0;
-    static inline float Carro28Float = 0;
-    static inline float Carro29Float = 0;
-    static inline float Carro30Float = 0;
+    SLAMMED_DATAGAME_FIELDS(SLAMMED_STATIC_FIELD)
 
     // Car N's fields by number (1 to 30), for code that walks the cars.
     static bool& CarroOwned(int n);
     static float& CarroSaved(int n);
 
+    static const std::vector<StaticRow>& Fields();
     // The preference keys of the start-up load, in load order.
     static const std::vector<PrefKey>& Keys();
 

@@ -8,83 +8,92 @@
 
 #include "engine/core/Registry.h"
 #include "state/DataObject.h"
+#include "state/KeyTable.h"
+
+// Every static field, in declaration order: X(type, name, preference key or nullptr when never
+// saved, the key's place in the start-up load). Saved games hold these keys with these types:
+// add rows, never rename or retype a saved one. The "Usar" suspension keys load
+// Fixa, Baixa, Media, Original.
+#define SLAMMED_DATAGAME1_FIELDS(X)                  \
+    X(float, SuspensionRear, "Suspension", 2)        \
+    X(float, SuspensionFront, "Suspension", 2)       \
+    X(float, Result, "DinheiroVQX", 5)               \
+    X(std::int32_t, RodasIndex, "WheelTransform", 3) \
+    X(std::int32_t, IndexCaixas, "SomObject", 4)     \
+    X(std::int32_t, SelectionIndexCar, nullptr, 0)   \
+    X(bool, Carro1, nullptr, 0)                      \
+    X(bool, Carro2, nullptr, 0)                      \
+    X(bool, Carro3, nullptr, 0)                      \
+    X(bool, Carro4, nullptr, 0)                      \
+    X(bool, Carro5, nullptr, 0)                      \
+    X(bool, Carro6, nullptr, 0)                      \
+    X(bool, Carro7, nullptr, 0)                      \
+    X(float, Carro1Float, "CarroVQX1", 7)            \
+    X(float, Carro2Float, "CarroVQX2", 8)            \
+    X(float, Carro3Float, "CarroVQX3", 9)            \
+    X(float, Carro4Float, "CarroVQX4", 10)           \
+    X(float, Carro5Float, "CarroVQX5", 11)           \
+    X(float, Carro6Float, "CarroVQX6", 12)           \
+    X(float, Carro7Float, "CarroVQX7", 13)           \
+    X(bool, Fixa, nullptr, 0)                        \
+    X(bool, Media, nullptr, 0)                       \
+    X(bool, Baixa, nullptr, 0)                       \
+    X(bool, Original, nullptr, 0)                    \
+    X(float, FixaFloat, "SuspFixa", 14)              \
+    X(float, MediaFloat, "SuspMedia", 15)            \
+    X(float, BaixaFloat, "SuspBaixa", 16)            \
+    X(float, OriginalFloat, "SuspOriginal", 17)      \
+    X(bool, UsarFixa, nullptr, 0)                    \
+    X(bool, UsarMedia, nullptr, 0)                   \
+    X(bool, UsarBaixa, nullptr, 0)                   \
+    X(bool, UsarOriginal, nullptr, 0)                \
+    X(float, UsarFixaFloat, "UsarFixa", 18)          \
+    X(float, UsarMediaFloat, "UsarMedia", 20)        \
+    X(float, UsarBaixaFloat, "UsarBaixa", 19)        \
+    X(float, UsarOriginalFloat, "UsarOriginal", 21)  \
+    X(bool, Caixa1, nullptr, 0)                      \
+    X(bool, Caixa2, nullptr, 0)                      \
+    X(bool, Caixa3, nullptr, 0)                      \
+    X(bool, Caixa4, nullptr, 0)                      \
+    X(bool, Caixa5, nullptr, 0)                      \
+    X(bool, Caixa6, nullptr, 0)                      \
+    X(bool, Caixa7, nullptr, 0)                      \
+    X(bool, Caixa8, nullptr, 0)                      \
+    X(float, Caixa1Float, "Caixa1", 22)              \
+    X(float, Caixa2Float, "Caixa2", 23)              \
+    X(float, Caixa3Float, "Caixa3", 24)              \
+    X(float, Caixa4Float, "Caixa4", 25)              \
+    X(float, Caixa5Float, "Caixa5", 26)              \
+    X(float, Caixa6Float, "Caixa6", 27)              \
+    X(float, Caixa7Float, "Caixa7", 28)              \
+    X(float, Caixa8Float, "Caixa8", 29)              \
+    X(bool, UsarCaixa1, nullptr, 0)                  \
+    X(bool, UsarCaixa2, nullptr, 0)                  \
+    X(bool, UsarCaixa3, nullptr, 0)                  \
+    X(bool, UsarCaixa4, nullptr, 0)                  \
+    X(bool, UsarCaixa5, nullptr, 0)                  \
+    X(bool, UsarCaixa6, nullptr, 0)                  \
+    X(bool, UsarCaixa7, nullptr, 0)                  \
+    X(bool, UsarCaixa8, nullptr, 0)                  \
+    X(float, UsarCaixa1Float, "UsarCaixa1", 30)      \
+    X(float, UsarCaixa2Float, "UsarCaixa2", 31)      \
+    X(float, UsarCaixa3Float, "UsarCaixa3", 32)      \
+    X(float, UsarCaixa4Float, "UsarCaixa4", 33)      \
+    X(float, UsarCaixa5Float, "UsarCaixa5", 34)      \
+    X(float, UsarCaixa6Float, "UsarCaixa6", 35)      \
+    X(float, UsarCaixa7Float, "UsarCaixa7", 36)      \
+    X(float, UsarCaixa8Float, "UsarCaixa8", 37)      \
+    X(bool, ChaveKey, nullptr, 0)                    \
+    X(float, ChaveKeyFloat, "ChaveKey", 1)           \
+    X(float, Cash, "CashVQX", 6)
 
 namespace slammed {
 
 class DataGame1 : public DataObject<DataGame1> {
 public:
-    static inline float SuspensionRear = 0;
-    static inline float SuspensionFront = 0;
-    static inline float Result = 0;
-    static inline std::int32_t RodasIndex = 0;
-    static inline std::int32_t IndexCaixas = 0;
-    static inline std::int32_t SelectionIndexCar = 0;
-    static inline bool Carro1 = false;
-    static inline bool Carro2 = false;
-    static inline bool Carro3 = false;
-    static inline bool Carro4 = false;
-    static inline bool Carro5 = false;
-    static inline bool Carro6 = false;
-    static inline bool Carro7 = false;
-    static inline float Carro1Float = 0;
-    static inline float Carro2Float = 0;
-    static inline float Carro3Float = 0;
-    static inline float Carro4Float = 0;
-    static inline float Carro5Float = 0;
-    static inline float Carro6Float = 0;
-    static inline float Carro7Float = 0;
-    static inline bool Fixa = false;
-    static inline bool Media = false;
-    static inline bool Baixa = false;
-    static inline bool Original = false;
-    static inline float FixaFloat = 0;
-    static inline float MediaFloat = 0;
-    static inline float BaixaFloat = 0;
-    static inline float OriginalFloat = 0;
-    static inline bool UsarFixa = false;
-    static inline bool UsarMedia = false;
-    static inline bool UsarBaixa = false;
-    static inline bool UsarOriginal = false;
-    static inline float UsarFixaFloat = 0;
-    static inline float UsarMediaFloat = 0;
-    static inline float UsarBaixaFloat = 0;
-    static inline float UsarOriginalFloat = 0;
-    static inline bool Caixa1 = false;
-    static inline bool Caixa2 = false;
-    static inline bool Caixa3 = false;
-    static inline bool Caixa4 = false;
-    static inline bool Caixa5 = false;
-    static inline bool Caixa6 = false;
-    static inline bool Caixa7 = false;
-    static inline bool Caixa8 = false;
-    static inline float Caixa1Float = 0;
-    static inline float Caixa2Float = 0;
-    static inline float Caixa3Float = 0;
-    static inline float Caixa4Float = 0;
-    static inline float Caixa5Float = 0;
-    static inline float Caixa6Float = 0;
-    static inline float Caixa7Float = 0;
-    static inline float Caixa8Float = 0;
-    static inline bool UsarCaixa1 = false;
-    static inline bool UsarCaixa2 = false;
-    static inline bool UsarCaixa3 = false;
-    static inline bool UsarCaixa4 = false;
-    static inline bool UsarCaixa5 = false;
-    static inline bool UsarCaixa6 = false;
-    static inline bool UsarCaixa7 = false;
-    static inline bool UsarCaixa8 = false;
-    static inline float UsarCaixa1Float = 0;
-    static inline float UsarCaixa2Float = 0;
-    static inline float UsarCaixa3Float = 0;
-    static inline float UsarCaixa4Float = 0;
-    static inline float UsarCaixa5Float = 0;
-    static inline float UsarCaixa6Float = 0;
-    static inline float UsarCaixa7Float = 0;
-    static inline float UsarCaixa8Float = 0;
-    static inline bool ChaveKey = false;
-    static inline float ChaveKeyFloat = 0;
-    static inline float Cash = 0;
+    SLAMMED_DATAGAME1_FIELDS(SLAMMED_STATIC_FIELD)
 
+    static const std::vector<StaticRow>& Fields();
     // The preference keys of the start-up load, in load order.
     static const std::vector<PrefKey>& Keys();
 

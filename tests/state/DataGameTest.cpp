@@ -13,6 +13,7 @@
 
 #include "state/DataGame.h"
 #include "state/DataGame1.h"
+#include "state/KeyTable.h"
 #include "tests/support/TestWorld.h"
 
 namespace fs = std::filesystem;
@@ -136,6 +137,105 @@ std::vector<Object*> Found(const engine::Array<engine::Ref<Object>>& datas) {
 
 bool Alive(const engine::Ref<Object>& r) {
     return static_cast<bool>(r);
+}
+
+// The name a static field is registered under, or "?" when it is not registered.
+std::string RegisteredName(const char* cls, const std::variant<std::int32_t*, float*>& field) {
+    const void* want = std::visit([](auto* p) -> const void* { return p; }, field);
+    for (const auto& f : engine::StaticState::Find(cls)->fields)
+        if (std::visit([](auto* p) -> const void* { return p; }, f.ptr) == want) return f.name;
+    return "?";
+}
+
+// Each key of the start-up load, in order: "key type field...". Saved games depend on it.
+Strings KeyTable(const char* cls, const std::vector<slammed::PrefKey>& keys) {
+    Strings out;
+    for (const auto& k : keys) {
+        std::string row = k.key + (k.type == slammed::PrefKey::Int ? " i" : " f");
+        for (const auto& f : k.fields) row += " " + RegisteredName(cls, f);
+        out.push_back(row);
+    }
+    return out;
+}
+
+TEST(DataGameTest, KeyTablesLoadInTheirOrderIntoRegisteredFields) {
+    slammed::RegisterGameTypes();
+    Strings carros = {"SuspensionCar f SuspensionRear SuspensionFront",
+                      "WheelTransform i RodasIndex", "SomObject i IndexCaixas", "Dinheiro f Result",
+                      "Carro f CarroFloat"};
+    for (int n = 1; n <= 14; ++n)
+        carros.push_back("Carro" + std::to_string(n) + " f Carro" + std::to_string(n) + "Float");
+    EXPECT_EQ(KeyTable("DataGame", DataGame::Keys()), carros);
+
+    Strings vqx = {"ChaveKey f ChaveKeyFloat",    "Suspension f SuspensionRear SuspensionFront",
+                   "WheelTransform i RodasIndex", "SomObject i IndexCaixas",
+                   "DinheiroVQX f Result",        "CashVQX f Cash"};
+    for (int n = 1; n <= 7; ++n)
+        vqx.push_back("CarroVQX" + std::to_string(n) + " f Carro" + std::to_string(n) + "Float");
+    for (const char* s : {"Fixa", "Media", "Baixa", "Original"})
+        vqx.push_back(std::string("Susp") + s + " f " + s + "Float");
+    for (const char* s : {"Fixa", "Baixa", "Media", "Original"})
+        vqx.push_back(std::string("Usar") + s + " f Usar" + s + "Float");
+    for (const char* s : {"Caixa", "UsarCaixa"})
+        for (int n = 1; n <= 8; ++n)
+            vqx.push_back(s + std::to_string(n) + " f " + s + std::to_string(n) + "Float");
+    EXPECT_EQ(KeyTable("DataGame1", DataGame1::Keys()), vqx);
+}
+
+TEST(DataGameTest, EveryStaticFieldIsRegisteredOnceAndCarsAreFoundByNumber) {
+    slammed::RegisterGameTypes();
+    for (auto [cls, count] : {std::pair{"DataGame", 68u}, std::pair{"DataGame1", 71u}}) {
+        const auto& fields = engine::StaticState::Find(cls)->fields;
+        std::set<std::string> names;
+        std::set<const void*> places;
+        for (const auto& f : fields) {
+            names.insert(f.name);
+            places.insert(std::visit([](auto* p) -> const void* { return p; }, f.ptr));
+        }
+        EXPECT_EQ(fields.size(), count) << cls;
+        EXPECT_EQ(names.size(), count) << cls;
+        EXPECT_EQ(places.size(), count) << cls;
+    }
+    const auto* cls = engine::StaticState::Find("DataGame");
+    auto registered = [&](const std::string& name) -> const void* {
+        for (const auto& f : cls->fields)
+            if (f.name == name) return std::visit([](auto* p) -> const void* { return p; }, f.ptr);
+        return nullptr;
+    };
+    for (int n = 1; n <= 30; ++n) {
+        EXPECT_EQ(&DataGame::CarroOwned(n), registered("Carro" + std::to_string(n))) << n;
+        EXPECT_EQ(&DataGame::CarroSaved(n), registered("Carro" + std::to_string(n) + "Float")) << n;
+    }
+    EXPECT_EQ(&DataGame::CarroOwned(5), &DataGame::Carro5);
+    EXPECT_EQ(&DataGame::CarroSaved(30), &DataGame::Carro30Float);
+    for (int n : {0, 31, -1}) {
+        EXPECT_THROW(DataGame::CarroOwned(n), engine::IndexOutOfRange) << n;
+        EXPECT_THROW(DataGame::CarroSaved(n), engine::IndexOutOfRange) << n;
+    }
+}
+
+TEST(DataGameTest, AFaultyFieldTableIsRefused) {
+    using slammed::StaticRow;
+    static float a = 0, b = 0;
+    static std::int32_t i = 0;
+    static bool flag = false;
+    struct Case {
+        const char* what;
+        std::vector<StaticRow> rows;
+    };
+    const Case cases[] = {
+        {"a gap in the load places", {{"a", &a, "A", 1}, {"b", &b, "B", 3}}},
+        {"two keys at one place", {{"a", &a, "A", 1}, {"b", &b, "B", 1}}},
+        {"one key at two places", {{"a", &a, "A", 1}, {"b", &b, "A", 2}}},
+        {"a key feeding both number types", {{"a", &a, "A", 1}, {"i", &i, "A", 1}}},
+        {"a saved flag", {{"flag", &flag, "F", 1}}},
+        {"no place", {{"a", &a, "A", 0}}},
+    };
+    for (const Case& c : cases) EXPECT_THROW(slammed::KeysOf(c.rows), std::logic_error) << c.what;
+    EXPECT_EQ(slammed::KeysOf({{"b", &b, "B", 2}, {"flag", &flag, nullptr, 0}, {"a", &a, "A", 1}})
+                  .front()
+                  .key,
+              "A");
 }
 
 TEST(DataGameTest, EmptyStoreIsFilledWithEveryKeyAtZero) {
