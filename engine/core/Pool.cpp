@@ -34,7 +34,8 @@ void* PoolAllocate(std::size_t bytes, std::size_t alignment) {
 }
 
 void PoolFree(void* p, std::size_t bytes, std::size_t alignment) {
-    ::operator delete(p, bytes, std::align_val_t(alignment));
+    (void)bytes;
+    ::operator delete(p, std::align_val_t(alignment));
 }
 #endif
 

@@ -3,7 +3,38 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define SLAMMED_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SLAMMED_LEAK_CHECKED 1
+#endif
+#endif
+#if defined(SLAMMED_LEAK_CHECKED) && defined(__linux__)
+#include <dlfcn.h>
+#include <link.h>
+
+#include <cstring>
+#endif
+
 namespace engine {
+
+namespace {
+// Mesa's software driver keeps allocations past the end of the process, and it is unloaded
+// before the leak checker runs, so its leaks would show without a module name and no
+// suppression could name the driver. Leak-checked builds keep the driver loaded to the end.
+void KeepGlDriverLoaded() {
+#if defined(SLAMMED_LEAK_CHECKED) && defined(__linux__)
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) {
+            if (info->dlpi_name && std::strstr(info->dlpi_name, "/dri/"))
+                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+#endif
+}
+}  // namespace
 
 SDL_Window* CreateGlWindow(const char* title, int width, int height, bool visible, void** context,
                            std::string* error) {
@@ -34,6 +65,7 @@ SDL_Window* CreateGlWindow(const char* title, int width, int height, bool visibl
             continue;
         }
         *context = c;
+        KeepGlDriverLoaded();
         return w;
     }
     *error = "no OpenGL ES 3.0 or OpenGL 3.3 context: " + reasons;

@@ -147,8 +147,8 @@ TEST_F(HarnessTest, ScriptErrorsNameTheirLineAndExitTwo) {
          "-:2: screenshot: cannot write /dev/full completely: No space left on device\n"},
     };
     for (const Case& c : cases) {
-        const Result r = Run("--headless --script - --data-dir " + (dir_ / "data").string(),
-                             c.script, "ASAN_OPTIONS=detect_leaks=0 ");
+        const Result r =
+            Run("--headless --script - --data-dir " + (dir_ / "data").string(), c.script);
         EXPECT_EQ(r.status, 2) << c.script.substr(0, 80);
         EXPECT_EQ(r.err, c.error) << c.script.substr(0, 80);
     }
@@ -256,11 +256,8 @@ TEST_F(HarnessTest, WithoutADisplayTheWindowedGameSaysSo) {
 
 TEST_F(HarnessTest, HeadlessScreenshotShowsTheMenuButtons) {
     const fs::path png = dir_ / "shots" / "start.png";
-    // Mesa's software driver keeps a few bytes it never frees once unloaded: not ours to find
-    // under a leak-checking build.
-    const Result r =
-        Run("--headless --script - --data-dir " + (dir_ / "data").string(),
-            "frames 2\nscreenshot " + png.string() + "\n", "ASAN_OPTIONS=detect_leaks=0 ");
+    const Result r = Run("--headless --script - --data-dir " + (dir_ / "data").string(),
+                         "frames 2\nscreenshot " + png.string() + "\n");
     ASSERT_EQ(r.status, 0) << r.err;
     int w = 0, h = 0, n = 0;
     std::unique_ptr<unsigned char, void (*)(void*)> px(
