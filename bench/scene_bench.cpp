@@ -87,3 +87,32 @@ void BM_ParseStartScene(benchmark::State& state) {
 BENCHMARK(BM_ParseStartScene)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+namespace {
+// The parse alone, for telling the reader's cost from the checker's.
+void BM_ParseObjects(benchmark::State& state) {
+    const std::string text = ObjectsScene(int(state.range(0)));
+    for (auto _ : state) {
+        engine::ParsedJson json = engine::ParseJson("bench.json", text);
+        benchmark::DoNotOptimize(json.root.size());
+    }
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(text.size()));
+}
+BENCHMARK(BM_ParseObjects)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+}  // namespace
+
+namespace {
+// The check alone, on a file parsed once.
+void BM_CheckObjects(benchmark::State& state) {
+    Setup();
+    const engine::ParsedJson json =
+        engine::ParseJson("bench.json", ObjectsScene(int(state.range(0))));
+    engine::SceneLibrary lib({}, {Source() + "/assets/templates"});
+    auto templates = [&](const std::string& name) { return lib.FindTemplate(name); };
+    for (auto _ : state) {
+        auto roots = engine::CheckScene(json, templates);
+        benchmark::DoNotOptimize(roots.data());
+    }
+}
+BENCHMARK(BM_CheckObjects)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+}  // namespace

@@ -121,8 +121,8 @@ void Object::SetParent(Object* parent, bool worldPositionStays) {
     // An object under its own descendant would make a loop of parents: refused.
     for (Object* up = parent; up; up = up->parent_)
         if (up == this) {
-            Log("SetParent: \"" + path() + "\" cannot go under its own child \"" +
-                parent->path() + "\"");
+            Log("SetParent: \"" + path() + "\" cannot go under its own child \"" + parent->path() +
+                "\"");
             return;
         }
     const Vec3 pos = transform_.position();
@@ -148,8 +148,8 @@ Component* Object::GetComponentByType(const std::string& typeName) const {
     return nullptr;
 }
 
-Component& Object::attach(std::unique_ptr<Component> c, const std::type_info& type,
-                          bool updater, bool fixedUpdater) {
+Component& Object::attach(std::unique_ptr<Component> c, const std::type_info& type, bool updater,
+                          bool fixedUpdater) {
     Component& ref = *c;
     ref.object_ = this;
     ref.cppType_ = &type;

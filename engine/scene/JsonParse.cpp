@@ -60,11 +60,13 @@ public:
     bool end_array() { return close(); }
     bool key(std::string& k) {
         Frame& f = frames_.back();
-        // The tree keeps one value a key; a second would silently replace the first.
-        if (f.node->contains(k))
+        // The tree keeps one value a key; a second would silently replace the first. Map
+        // entries never move, so the slot stays valid while its value is parsed.
+        auto [at, added] = f.node->get_ref<json::object_t&>().try_emplace(k);
+        if (!added)
             throw SceneError(out_.file + ":" + std::to_string(taken_.line()) +
                              ": duplicate key \"" + k + "\" in one object");
-        f.key = std::move(k);
+        f.slot = &at->second;
         return true;
     }
     bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) {
@@ -80,9 +82,10 @@ public:
 private:
     struct Frame {
         json* node;
-        std::string key;
-        // An array's elements move while it grows; their lines are filed when it is closed.
-        std::vector<int> elementLines;
+        json* slot = nullptr;  // objects: the entry of the key just read
+        // An array's elements move while it grows; their lines wait in elementLines_ from
+        // here on and are filed when it is closed.
+        std::size_t firstElementLine = 0;
     };
 
     // Where the next value goes.
@@ -93,11 +96,11 @@ private:
         }
         Frame& f = frames_.back();
         if (f.node->is_array()) {
-            f.elementLines.push_back(taken_.line());
+            elementLines_.push_back(taken_.line());
             f.node->push_back(std::move(v));
             return &f.node->back();
         }
-        json& slot = (*f.node)[f.key];
+        json& slot = *f.slot;
         slot = std::move(v);
         out_.lines.emplace_back(&slot, taken_.line());
         return &slot;
@@ -111,14 +114,16 @@ private:
             throw SceneError(out_.file + ":" + std::to_string(taken_.line()) +
                              ": nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
         json* node = place(std::move(v));
-        frames_.push_back({node, {}, {}});
+        frames_.push_back({node, nullptr, elementLines_.size()});
         return true;
     }
     bool close() {
         Frame& f = frames_.back();
-        if (f.node->is_array())
-            for (std::size_t i = 0; i < f.elementLines.size(); ++i)
-                out_.lines.emplace_back(&(*f.node)[i], f.elementLines[i]);
+        if (f.node->is_array()) {
+            for (std::size_t i = f.firstElementLine; i < elementLines_.size(); ++i)
+                out_.lines.emplace_back(&(*f.node)[i - f.firstElementLine], elementLines_[i]);
+            elementLines_.resize(f.firstElementLine);
+        }
         frames_.pop_back();
         return true;
     }
@@ -126,6 +131,8 @@ private:
     const Taken& taken_;
     ParsedJson& out_;
     std::vector<Frame> frames_;
+    // One stack for every open array, not a vector each: no small blocks freed per array.
+    std::vector<int> elementLines_;
 };
 
 }  // namespace
@@ -133,6 +140,9 @@ private:
 ParsedJson ParseJson(const std::string& file, const std::string& text) {
     ParsedJson out;
     out.file = file;
+    // About one value per 8 characters in the shipped scenes: one allocation, not a dozen
+    // regrowths of a large block.
+    out.lines.reserve(text.size() / 8);
     Taken taken;
     LineSax sax(taken, out);
     CountingIterator first{text.data(), &taken}, last{text.data() + text.size(), &taken};

@@ -15,7 +15,10 @@ namespace {
 class Checker : public CheckContext {
 public:
     Checker(const ParsedJson& json, const TemplateLookup& templates)
-        : json_(json), templates_(templates) {}
+        : json_(json), templates_(templates) {
+        // At most one object per few values: the table is sized once instead of regrown.
+        paths_.reserve(json.lines.size() / 4);
+    }
 
     [[noreturn]] void fail(const json& at, const std::string& object, const std::string& field,
                            const std::string& what) const {
@@ -123,22 +126,23 @@ private:
         ComponentDesc d;
         d.type = Registry::instance().Find(t->get<std::string>());
         if (!d.type) fail(*t, path, "", "unknown component type \"" + t->get<std::string>() + "\"");
-        const std::string where = "component " + d.type->name;
+        // Error texts are made only when there is an error: a large scene makes none.
+        auto where = [&] { return "component " + d.type->name; };
         for (auto it = c.begin(); it != c.end(); ++it) {
             if (it.key() == "type") {
             } else if (it.key() == "enabled") {
                 if (!it->is_boolean())
-                    fail(*it, path, where + " \"enabled\"",
+                    fail(*it, path, where() + " \"enabled\"",
                          "expected true or false, got " + DescribeJson(*it));
                 d.enabled = it->get<bool>();
             } else if (it.key() == "fields") {
                 if (!it->is_object())
-                    fail(*it, path, where,
+                    fail(*it, path, where(),
                          "\"fields\" must be an object, got " + DescribeJson(*it));
                 for (auto f = it->begin(); f != it->end(); ++f)
                     d.fields.push_back(field(*d.type, f.key(), f.value(), path));
             } else {
-                fail(*it, path, where,
+                fail(*it, path, where(),
                      "unknown key \"" + it.key() + "\" (a component has type, enabled, fields)");
             }
         }
@@ -148,7 +152,7 @@ private:
     FieldValue field(const TypeInfo& type, const std::string& name, const json& v,
                      const std::string& path) {
         const FieldInfo* f = type.field(name);
-        const std::string where = "component " + type.name + ", field \"" + name + "\"";
+        auto where = [&] { return "component " + type.name + ", field \"" + name + "\""; };
         if (!f) {
             std::string known;
             for (auto& k : type.fields) known += (known.empty() ? "" : ", ") + k.name;
@@ -163,10 +167,12 @@ private:
                 out.value = json::array();
                 return out;
             }
-            if (!v.is_array()) fail(v, path, where, "expected an array, got " + DescribeJson(v));
+            if (!v.is_array()) fail(v, path, where(), "expected an array, got " + DescribeJson(v));
             out.kept.resize(v.size());
             for (std::size_t i = 0; i < v.size(); ++i)
-                element(*f, v[i], path, where + "[" + std::to_string(i) + "]", out.kept[i]);
+                element(
+                    *f, v[i], path, [&] { return where() + "[" + std::to_string(i) + "]"; },
+                    out.kept[i]);
         } else {
             out.kept.resize(1);
             element(*f, v, path, where, out.kept[0]);
@@ -174,15 +180,16 @@ private:
         return out;
     }
 
-    void element(const FieldInfo& f, const json& v, const std::string& path,
-                 const std::string& where, std::any& kept) {
+    template <class Where>
+    void element(const FieldInfo& f, const json& v, const std::string& path, const Where& where,
+                 std::any& kept) {
         pointAt_.clear();
         const std::string error = f.kind().check(v, f, *this, kept);
         if (error.empty()) return;
         const json* at = &v;
         if (!pointAt_.empty() && v.is_object())
             if (auto it = v.find(pointAt_); it != v.end()) at = &*it;
-        fail(*at, path, where, error);
+        fail(*at, path, where(), error);
     }
 
     const ParsedJson& json_;

@@ -35,8 +35,8 @@ std::string Slurp(const fs::path& p) {
 }
 
 std::string Component(const std::string& type, const std::string& fields) {
-    return R"({"objects": [{"name": "A", "components": [{"type": ")" + type +
-           R"(", "fields": )" + fields + "}]}]}";
+    return R"({"objects": [{"name": "A", "components": [{"type": ")" + type + R"(", "fields": )" +
+           fields + "}]}]}";
 }
 
 // A canvas with one label and one input field, with the given settings.
@@ -48,8 +48,8 @@ std::string Ui(const std::string& canvas, const std::string& text, const std::st
         {"name": "Label", "components": [
           {"type": "Rect", "fields": )" +
            rect + R"(},
-          {"type": "Text", "fields": )" + text +
-           R"(}]}]}]})";
+          {"type": "Text", "fields": )" +
+           text + R"(}]}]}]})";
 }
 
 std::vector<Case> Cases() {
@@ -69,8 +69,8 @@ std::vector<Case> Cases() {
          "value"},
         {"negativeEnumNumber", Component("Text", R"({"alignment": -1})"), "frames 1\n", "", 2,
          "names no value"},
-        {"floatBeyond32Bits", Component("Canvas", R"({"referenceWidth": 1e39})"), "frames 1\n", "", 2,
-         "outside the 32-bit float range"},
+        {"floatBeyond32Bits", Component("Canvas", R"({"referenceWidth": 1e39})"), "frames 1\n", "",
+         2, "outside the 32-bit float range"},
         {"positionBeyond32Bits", R"({"objects": [{"name": "A", "position": [0, -1e39, 0]}]})",
          "frames 1\n", "", 2, "\"position\": number -1e+39 is outside the 32-bit float range"},
         {"meshSegmentsBeyondAMesh", Component("MeshRenderer", R"({"segments": 100000})"),
@@ -81,8 +81,7 @@ std::vector<Case> Cases() {
          "frames 3\nprint scene\n", "", 0, ""},
         {"hugeFontManyWordsZeroCanvas",
          Ui(R"({"referenceWidth": 0, "referenceHeight": 0})",
-            R"({"text": ")" + words + R"(", "fontSize": 1000})",
-            R"({"size": [100000, 100000]})"),
+            R"({"text": ")" + words + R"(", "fontSize": 1000})", R"({"size": [100000, 100000]})"),
          "frames 2\nscreenshot " + (fs::temp_directory_path() / "hostile-ui.png").string() + "\n",
          "", 0, ""},
         {"framesBeyondRange", "", "frames 1e300\n", "", 2, "-:1: N must be a whole number"},
