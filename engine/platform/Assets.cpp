@@ -14,6 +14,9 @@ std::optional<std::string> ReadAsset(const std::string& path, std::string* error
     };
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) return fail("is a folder, not a file");
+    // A pipe or a device would block or never end.
+    if (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec))
+        return fail("is not a regular file");
     // SDL's streams read from the file system here and from the package on Android.
     SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
     if (!rw) return fail("cannot be read");

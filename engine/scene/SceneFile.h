@@ -28,6 +28,9 @@ public:
 // Deeper nesting than any scene needs is refused while parsing, so neither the checker's
 // recursion nor a huge tree of empty arrays can run out of stack or memory.
 inline constexpr int kMaxJsonDepth = 128;
+// A scene or template file at most this large: the shipped ones are a few kilobytes, and the
+// tree of a file takes about ten times its size in memory.
+inline constexpr std::size_t kMaxSceneFileBytes = 8u << 20;
 
 struct FieldValue {
     const FieldInfo* field = nullptr;

@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 namespace {
 std::string Read(const std::string& path) {
     std::string error;
-    auto text = ReadAsset(path, &error);
+    auto text = ReadAsset(path, &error, kMaxSceneFileBytes);
     if (!text) throw SceneError(path + ": " + error);
     return std::move(*text);
 }

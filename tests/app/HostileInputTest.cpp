@@ -61,6 +61,8 @@ std::vector<Case> Cases() {
     return {
         {"nested100000Deep", "{\"objects\": " + std::string(100000, '['), "frames 1\n", "", 2,
          "Hostile.json:1: nested deeper than 128 levels"},
+        {"largerThanTheLimit", std::string(9 << 20, ' ') + R"({"objects": []})", "frames 1\n", "",
+         2, "Hostile.json: is larger than the 8 MiB limit"},
         {"duplicateKey", R"({"objects": [{"name": "A",
           "name": "B"}]})",
          "frames 1\n", "", 2, "Hostile.json:2: duplicate key \"name\""},
