@@ -36,6 +36,12 @@ public:
         if (name == obj.end() || !name->is_string() || name->get<std::string>().empty())
             fail(obj, parent, "", "an object needs a \"name\" (non-empty text)");
         const std::string& n = name->get_ref<const std::string&>();
+        // Every object's path repeats its ancestors' names: long names nested deep would make
+        // a small file cost gigabytes.
+        if (n.size() > kMaxObjectNameBytes)
+            fail(*name, parent, "",
+                 "object name of " + std::to_string(n.size()) + " bytes is longer than " +
+                     std::to_string(kMaxObjectNameBytes));
         if (n.find_first_of("/#@") != std::string::npos)
             fail(*name, parent, "", "object name \"" + n + "\" may not contain / # or @");
         const std::string path = parent.empty() ? n : parent + "/" + n;

@@ -31,6 +31,7 @@ inline constexpr int kMaxJsonDepth = 128;
 // A scene or template file at most this large: the shipped ones are a few kilobytes, and the
 // tree of a file takes about ten times its size in memory.
 inline constexpr std::size_t kMaxSceneFileBytes = 8u << 20;
+inline constexpr std::size_t kMaxObjectNameBytes = 256;
 
 struct FieldValue {
     const FieldInfo* field = nullptr;

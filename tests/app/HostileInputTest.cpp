@@ -63,6 +63,8 @@ std::vector<Case> Cases() {
          "Hostile.json:1: nested deeper than 128 levels"},
         {"largerThanTheLimit", std::string(9 << 20, ' ') + R"({"objects": []})", "frames 1\n", "",
          2, "Hostile.json: is larger than the 8 MiB limit"},
+        {"longObjectName", R"({"objects": [{"name": ")" + std::string(300, 'n') + R"("}]})",
+         "frames 1\n", "", 2, "Hostile.json:1: object name of 300 bytes is longer than 256"},
         {"duplicateKey", R"({"objects": [{"name": "A",
           "name": "B"}]})",
          "frames 1\n", "", 2, "Hostile.json:2: duplicate key \"name\""},
