@@ -1,8 +1,8 @@
 #include "app/Graphics.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <epoxy/gl.h>
+#include <stb_image_write.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -74,40 +74,6 @@ void Graphics::Render(engine::World& world, engine::UiSystem& ui, int width, int
 
 namespace {
 
-// An SDL stream into memory: the encoder cannot fail halfway through a file, and writing the
-// file ourselves lets every write and the close be checked.
-struct MemoryStream {
-    std::vector<std::uint8_t> bytes;
-    std::size_t at = 0;
-
-    static MemoryStream& Of(SDL_RWops* rw) {
-        return *static_cast<MemoryStream*>(rw->hidden.unknown.data1);
-    }
-    static Sint64 Size(SDL_RWops* rw) { return static_cast<Sint64>(Of(rw).bytes.size()); }
-    static Sint64 Seek(SDL_RWops* rw, Sint64 offset, int whence) {
-        MemoryStream& m = Of(rw);
-        const Sint64 base = whence == RW_SEEK_SET   ? 0
-                            : whence == RW_SEEK_CUR ? static_cast<Sint64>(m.at)
-                                                    : static_cast<Sint64>(m.bytes.size());
-        if (base + offset < 0) return SDL_SetError("seek before the start");
-        m.at = static_cast<std::size_t>(base + offset);
-        return static_cast<Sint64>(m.at);
-    }
-    static size_t Read(SDL_RWops*, void*, size_t, size_t) { return 0; }
-    static size_t Write(SDL_RWops* rw, const void* p, size_t size, size_t n) {
-        MemoryStream& m = Of(rw);
-        const std::size_t len = size * n;
-        if (m.bytes.size() < m.at + len) m.bytes.resize(m.at + len);
-        std::memcpy(m.bytes.data() + m.at, p, len);
-        m.at += len;
-        return n;
-    }
-    static int Close(SDL_RWops* rw) {
-        SDL_FreeRW(rw);
-        return 0;
-    }
-};
-
 // Writes all of `bytes` to `path`; false with the reason when any write, the flush or the
 // close fails (a full disk shows up at the flush or the close, not the write).
 bool WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes,
@@ -135,29 +101,15 @@ bool Graphics::SavePng(const std::string& path, std::string* error) {
         *error = "nothing has been rendered";
         return false;
     }
-    SDL_Surface* s =
-        SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ABGR8888);
-    if (!s) {
-        *error = SDL_GetError();
-        return false;
-    }
-    MemoryStream png;
-    SDL_RWops* rw = SDL_AllocRW();
-    if (!rw) {
-        SDL_FreeSurface(s);
-        *error = SDL_GetError();
-        return false;
-    }
-    rw->size = MemoryStream::Size;
-    rw->seek = MemoryStream::Seek;
-    rw->read = MemoryStream::Read;
-    rw->write = MemoryStream::Write;
-    rw->close = MemoryStream::Close;
-    rw->hidden.unknown.data1 = &png;
-    const bool encoded = IMG_SavePNG_RW(s, rw, 1) == 0;
-    SDL_FreeSurface(s);
-    if (!encoded) {
-        *error = std::string("cannot encode ") + path + ": " + IMG_GetError();
+    // Encoded in memory first: a file is then either written whole or reported as not.
+    std::vector<std::uint8_t> png;
+    const auto append = [](void* out, void* data, int size) {
+        auto* bytes = static_cast<std::uint8_t*>(data);
+        static_cast<std::vector<std::uint8_t>*>(out)->insert(
+            static_cast<std::vector<std::uint8_t>*>(out)->end(), bytes, bytes + size);
+    };
+    if (!stbi_write_png_to_func(append, &png, w, h, 4, rgba.data(), w * 4)) {
+        *error = "cannot encode " + path;
         return false;
     }
     const fs::path p(path);
@@ -170,7 +122,7 @@ bool Graphics::SavePng(const std::string& path, std::string* error) {
             return false;
         }
     }
-    return WriteFile(path, png.bytes, error);
+    return WriteFile(path, png, error);
 }
 
 void Graphics::RenderEmpty(int width, int height) {
