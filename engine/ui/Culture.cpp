@@ -1,5 +1,6 @@
 #include "engine/ui/Culture.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace engine {
@@ -28,6 +29,25 @@ const std::string& Culture::Current() {
 
 void Culture::Set(std::string tag) {
     g_culture = std::move(tag);
+}
+
+// Culture-blind placeholders until the culture formatters land.
+std::string Culture::Currency(float amount) {
+    char b[64];
+    std::snprintf(b, sizeof b, "$%.0f", static_cast<double>(amount));
+    return b;
+}
+
+std::string Culture::General(float value) {
+    char b[64];
+    std::snprintf(b, sizeof b, "%g", static_cast<double>(value));
+    return b;
+}
+
+std::string Culture::OneDecimal(float value) {
+    char b[64];
+    std::snprintf(b, sizeof b, "%.1f", static_cast<double>(value));
+    return b;
 }
 
 }  // namespace engine
