@@ -8,6 +8,7 @@
 #include "engine/core/StaticState.h"
 #include "engine/core/World.h"
 #include "engine/net/Network.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Paths.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/NullRenderer.h"
@@ -66,6 +67,7 @@ int Game::Start() {
     engine::AudioLibrary::SetDirs(sounds);
 
     world_ = std::make_unique<engine::World>();
+    engine::PhysicsWorld::Install(*world_);
     ui_ = std::make_unique<engine::UiSystem>();
     world_->SetSceneProvider(library_.get());
     world_->SetInputHandler([this] {

@@ -16,6 +16,7 @@ packages=(
   nlohmann-json3-dev
   libcli11-dev
   libglm-dev
+  libbullet-dev
   libgtest-dev libgmock-dev
   libbenchmark-dev
 )

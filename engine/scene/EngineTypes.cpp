@@ -4,6 +4,7 @@
 #include "engine/audio/ClipKind.h"
 #include "engine/core/FieldKind.h"
 #include "engine/core/Registry.h"
+#include "engine/physics/PhysicsTypes.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/ui/Button.h"
@@ -54,6 +55,7 @@ void RegisterEngineTypes() {
         .field("characterLimit", &InputField::characterLimit);
     RegisterRenderTypes();
     r.Add<AudioSource>("AudioSource");
+    RegisterPhysicsTypes();
 }
 
 }  // namespace engine

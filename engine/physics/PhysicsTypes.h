@@ -1,0 +1,5 @@
+#pragma once
+// Registers the colliders, rigid bodies and wheel colliders.
+namespace engine {
+void RegisterPhysicsTypes();
+}
