@@ -5,8 +5,10 @@
 #include <unicode/region.h>
 #include <unicode/ucurr.h>
 
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -32,6 +34,7 @@ struct Formatters {
     number::LocalizedNumberFormatter fixed;       // the general form's plain notation
     number::LocalizedNumberFormatter scientific;  // and its exponent notation
     number::LocalizedNumberFormatter oneDecimal;
+    std::uint64_t serial = 0;  // never reused, unlike an address after the cache is cleared
 };
 
 // A tag ICU can parse whose language it has data for, and whose region (if any) it knows.
@@ -112,6 +115,8 @@ const Formatters& Active() {
         f = Build(loc);
         if (!f) std::abort();  // ICU without en-US data is a broken install
     }
+    static std::uint64_t built = 0;
+    f->serial = ++built;
     if (cache.size() >= kMaxCached) cache.clear();
     return *cache.emplace(tag, std::move(f)).first->second;
 }
@@ -150,8 +155,19 @@ void Culture::Set(std::string tag) {
 }
 
 std::string Culture::Currency(float amount) {
-    UErrorCode status = U_ZERO_ERROR;
-    return Utf8(Active().currency.formatDouble(amount, status));
+    // The money label asks for the same amount frame after frame: keep the last text.
+    static std::uint64_t lastCulture = 0;
+    static std::uint32_t lastBits = 0;
+    static std::string last;
+    const Formatters& f = Active();
+    const auto bits = std::bit_cast<std::uint32_t>(amount);
+    if (f.serial != lastCulture || bits != lastBits) {
+        UErrorCode status = U_ZERO_ERROR;
+        last = Utf8(f.currency.formatDouble(amount, status));
+        lastCulture = f.serial;
+        lastBits = bits;
+    }
+    return last;
 }
 
 std::string Culture::General(float value) {

@@ -109,6 +109,9 @@ TEST_F(CultureTest, RoundingAndSignOfMoney) {
     EXPECT_EQ(Culture::Currency(-0.0f), "$0");
     EXPECT_EQ(Culture::Currency(1234567.0f), "$1,234,567");
     EXPECT_EQ(Culture::OneDecimal(0.25f), "0.3");
+    // The same amount in another culture is not the last text again.
+    Culture::Set("de-DE");
+    EXPECT_EQ(Culture::Currency(1234567.0f), "1.234.567" NBSP "\u20ac");
 }
 
 TEST_F(CultureTest, UnknownTagFallsBackToEnUsWithOneLogLinePerTag) {
