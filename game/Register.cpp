@@ -1,5 +1,8 @@
 #include "game/Register.h"
 
+#include "economy/Contagem.h"
+#include "economy/Dinheiro.h"
+#include "economy/Distancia.h"
 #include "engine/core/Registry.h"
 #include "garage/Rotacao.h"
 #include "garage/RotacaoCarro.h"
@@ -24,6 +27,9 @@ void RegisterGameTypes() {
     r.Add<SpawnCar>("SpawnCar");
     r.Add<Rotacao>("Rotacao");
     r.Add<RotacaoCarro>("RotacaoCarro");
+    r.Add<Dinheiro>("Dinheiro");
+    r.Add<Distancia>("Distancia");
+    r.Add<Contagem>("Contagem");
     DataGame::RegisterStatics();
     DataGame1::RegisterStatics();
 }
