@@ -3,6 +3,8 @@
 #include "engine/core/Registry.h"
 #include "garage/Rotacao.h"
 #include "garage/RotacaoCarro.h"
+#include "garage/SelectionCar.h"
+#include "garage/SelectionCarros.h"
 #include "garage/SpawnCar.h"
 #include "sceneflow/LOAD.h"
 #include "sceneflow/LevelLoader.h"
@@ -24,6 +26,8 @@ void RegisterGameTypes() {
     r.Add<SpawnCar>("SpawnCar");
     r.Add<Rotacao>("Rotacao");
     r.Add<RotacaoCarro>("RotacaoCarro");
+    r.Add<SelectionCarros>("SelectionCarros");
+    r.Add<SelectionCar>("SelectionCar");
     DataGame::RegisterStatics();
     DataGame1::RegisterStatics();
 }
