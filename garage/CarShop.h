@@ -17,10 +17,10 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Registry.h"
+#include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Culture.h"
 #include "engine/ui/Text.h"
-#include "engine/core/World.h"
 #include "state/DataGame.h"
 #include "state/KeyTable.h"
 

@@ -24,8 +24,7 @@ struct SelectionCarPrices : CarShopBase {
         return {&P::ValorCarros,  &P::ValorCarros1, &P::ValorCarros2,
                 &P::ValorCarros3, &P::ValorCarros4, &P::ValorCarros5};
     }
-    static constexpr ShopRules kRules{.buyable = 6, .flagged = 7, .ownedShown = 7,
-                                      .startable = 8};
+    static constexpr ShopRules kRules{.buyable = 6, .flagged = 7, .ownedShown = 7, .startable = 8};
     static const std::vector<std::string>& SavedKeys() { return shop::CompactKeys(); }
 };
 

@@ -34,8 +34,8 @@ struct SelectionCarrosPrices : CarShopBase {
                 &P::ValorCarros12, &P::ValorCarros13, &P::ValorCarros14};
     }
     // Car 15's flag is derived too, though nothing here shows it.
-    static constexpr ShopRules kRules{.buyable = 14, .flagged = 15, .ownedShown = 14,
-                                      .startable = 14};
+    static constexpr ShopRules kRules{
+        .buyable = 14, .flagged = 15, .ownedShown = 14, .startable = 14};
     static const std::vector<std::string>& SavedKeys() { return shop::CarrosKeys(); }
 };
 
