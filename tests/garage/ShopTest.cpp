@@ -332,6 +332,14 @@ TEST(ShopTest, CompactPurchasesComeBackAfterARestart) {
     }
 }
 
+// Mended: nothing bounded the prices, and a negative one paid the player for buying.
+TEST(ShopTest, ANegativePriceIsAnErrorInTheSceneFile) {
+    test::TestWorld t;
+    const std::string error = t.world().LoadFirstScene("shop_negative_price");
+    EXPECT_NE(error.find("ValorCarros3"), std::string::npos) << error;
+    EXPECT_NE(error.find("range"), std::string::npos) << error;
+}
+
 // A missing piece stops the frame's refresh there; the save comes first and always happens.
 TEST(ShopTest, AMissingPieceStopsTheRefreshAfterTheSave) {
     {
