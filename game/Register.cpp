@@ -6,6 +6,8 @@
 #include "engine/core/Registry.h"
 #include "garage/Rotacao.h"
 #include "garage/RotacaoCarro.h"
+#include "garage/SelectionCar.h"
+#include "garage/SelectionCarros.h"
 #include "garage/SpawnCar.h"
 #include "sceneflow/LOAD.h"
 #include "sceneflow/LevelLoader.h"
@@ -30,6 +32,8 @@ void RegisterGameTypes() {
     r.Add<Dinheiro>("Dinheiro");
     r.Add<Distancia>("Distancia");
     r.Add<Contagem>("Contagem");
+    r.Add<SelectionCarros>("SelectionCarros");
+    r.Add<SelectionCar>("SelectionCar");
     DataGame::RegisterStatics();
     DataGame1::RegisterStatics();
 }
