@@ -32,8 +32,10 @@ void TesteSuspUI::Describe(engine::TypeBuilder<TesteSuspUI>& t) {
 }
 
 void TesteSuspUI::DescribeRecords(engine::TypeInfo& info) {
-    info.fields.push_back(RecordField("colliders.FL", &TesteSuspUI::colliders, &CollidersWheels::FL));
-    info.fields.push_back(RecordField("colliders.FR", &TesteSuspUI::colliders, &CollidersWheels::FR));
+    info.fields.push_back(
+        RecordField("colliders.FL", &TesteSuspUI::colliders, &CollidersWheels::FL));
+    info.fields.push_back(
+        RecordField("colliders.FR", &TesteSuspUI::colliders, &CollidersWheels::FR));
     info.fields.push_back(RecordField("mesh.FL", &TesteSuspUI::mesh, &MeshWheels::FL));
     info.fields.push_back(RecordField("mesh.FR", &TesteSuspUI::mesh, &MeshWheels::FR));
 }

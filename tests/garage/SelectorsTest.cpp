@@ -16,9 +16,9 @@
 
 using engine::Object;
 using slammed::DataGame;
-using slammed::SeleçaoRodas;
-using slammed::SelectionCaixas;
 using slammed::selecao;
+using slammed::SelectionCaixas;
+using slammed::SeleçaoRodas;
 
 namespace {
 
@@ -235,7 +235,8 @@ TEST(ShowroomBrowserTest, MakesAHiddenCopyOfEachTemplateAtTheOriginAndShowsTheFi
         EXPECT_NEAR(at.Length(), 0.0f, 1e-6f) << copy.name();
         const engine::Vec3 part = copy.children()[0]->transform().position();
         const engine::Vec3 want = turn * engine::Vec3{0, 0, 1};
-        EXPECT_NEAR((part - want).Length(), 0.0f, 1e-5f) << "the browser's turn, not the template's";
+        EXPECT_NEAR((part - want).Length(), 0.0f, 1e-5f)
+            << "the browser's turn, not the template's";
     }
     EXPECT_EQ(OnShow(t), "ItemA");
     EXPECT_EQ(browser->_nextObject.get(), copies[0]);
@@ -243,9 +244,9 @@ TEST(ShowroomBrowserTest, MakesAHiddenCopyOfEachTemplateAtTheOriginAndShowsTheFi
 
     t.Find("Browser")->transform().setLocalEulerAngles({0, 0, 0});  // copies keep their turn
     t.Frames(1);
-    EXPECT_NEAR((copies[0]->children()[0]->transform().position() - turn * engine::Vec3{0, 0, 1})
-                    .Length(),
-                0.0f, 1e-5f);
+    EXPECT_NEAR(
+        (copies[0]->children()[0]->transform().position() - turn * engine::Vec3{0, 0, 1}).Length(),
+        0.0f, 1e-5f);
     EXPECT_EQ(t.Log(), std::vector<std::string>{});
 }
 
@@ -274,8 +275,7 @@ TEST(ShowroomBrowserTest, ButtonsStepAndWrapAtBothEnds) {
         for (const char* press : c.presses) Click(t, press);
         EXPECT_EQ(Copies(t).size(), c.templates < 2 ? 0u : static_cast<std::size_t>(c.templates));
         EXPECT_EQ(OnShow(t), c.shown);
-        EXPECT_EQ(browser->_currentIndex,
-                  c.templates < 2 ? 0 : std::string(c.shown).back() - 'A');
+        EXPECT_EQ(browser->_currentIndex, c.templates < 2 ? 0 : std::string(c.shown).back() - 'A');
         EXPECT_EQ(t.Log(), std::vector<std::string>{});
     }
 }

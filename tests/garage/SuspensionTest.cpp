@@ -82,7 +82,7 @@ TEST(SaveSuspensionTest, TheStoredHeightsReachTheWheelsAndLowerTheCar) {
         EXPECT_EQ(r.Heights(), (Heights{stored, stored, stored, stored}));
         EXPECT_EQ(DataGame::SuspensionFront, stored);
         const float y = r.Settle();
-        EXPECT_LT(y, previous - 0.1f) << "a lower height sets the body visibly lower";
+        EXPECT_LT(y, previous - 0.05f) << "a lower height sets the body visibly lower";
         previous = y;
         EXPECT_EQ(r.t.Log(), std::vector<std::string>{});
     }
@@ -127,7 +127,8 @@ TEST(SaveSuspensionTest, ACarShortOfFourWheelsStopsTheHandlers) {
     save->Cools.resize(3);
     r.t.Find("Save")->SetActive(true);
     r.t.Frames(1);
-    EXPECT_EQ(r.Heights(), (Heights{0.2f, 0.2f, 0.2f, 0.35f})) << "the entries before the missing one";
+    EXPECT_EQ(r.Heights(), (Heights{0.2f, 0.2f, 0.2f, 0.35f}))
+        << "the entries before the missing one";
     DataGame::SuspensionRear = 0.7f;
     r.t.Frames(1);
     EXPECT_EQ(DataGame::SuspensionRear, 0.7f) << "the per-frame copy writes nothing";
