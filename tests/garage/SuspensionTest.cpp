@@ -197,3 +197,56 @@ TEST(TesteSuspUITest, ItsSliderStartsAtPointThreeAndMovesTheFrontWheelsOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SuspensionControlsTest, AMissingPieceStopsTheHandlerWhereItIsNeeded) {
+    struct Case {
+        const char* what;
+        const char* object;
+        void (*breakIt)(test::TestWorld&);
+        Heights heights;       // after two frames, the wheels starting at 0.35
+        std::size_t failures;  // of the start and two frames
+    };
+    const Case cases[] = {
+        {"air without its slider", "Air",
+         [](test::TestWorld& t) { t.Get<slammed::SuspAr>("Air")->Alltura = nullptr; },
+         Heights(4, 0.35f), 3},
+        {"air without wheels", "Air",
+         [](test::TestWorld& t) { t.Get<slammed::SuspAr>("Air")->rodas = {}; }, Heights(4, 0.35f),
+         1},
+        {"test control without its right wheel",
+         "Test",
+         [](test::TestWorld& t) { t.Get<slammed::TesteSuspUI>("Test")->colliders.FR = nullptr; },
+         {0.3f, 0.35f, 0.35f, 0.35f},
+         2},
+        {"test control without its slider", "Test",
+         [](test::TestWorld& t) { t.Get<slammed::TesteSuspUI>("Test")->sliderSusp = nullptr; },
+         Heights(4, 0.35f), 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Rig r({});
+        c.breakIt(r.t);
+        r.t.Find(c.object)->SetActive(true);
+        r.t.Frames(2);
+        EXPECT_EQ(r.Heights(), c.heights);
+        EXPECT_EQ(r.t.Log().size(), c.failures);
+    }
+}
+
+TEST(SuspensionControlsTest, ASaveAfterTheControlIsGoneStopsOnlyThatListener) {
+    Rig r({"Save"}, Stored(0.2f));
+    r.t.Frames(1);
+    engine::Destroy(*r.t.Find("Save"));
+    r.t.Frames(1);
+    r.wheels[2]->suspensionDistance = 0.3f;
+    DataGame::SuspensionRear = 0.3f;
+    ASSERT_TRUE(r.t.Get<engine::Button>("SaveButton")->Click());
+    EXPECT_EQ(r.t.prefs().GetFloat("SuspensionCar"), 0.2f);
+    const auto log = r.t.Log();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find("missing reference"), std::string::npos) << log[0];
+}
+
+}  // namespace
