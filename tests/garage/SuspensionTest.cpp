@@ -250,3 +250,17 @@ TEST(SuspensionControlsTest, ASaveAfterTheControlIsGoneStopsOnlyThatListener) {
 }
 
 }  // namespace
+
+namespace {
+
+// A NaN height (a damaged store reaches the wheels through SaveSuspension) goes to the lowest
+// height rather than on to every wheel.
+TEST(SuspArTest, ANaNStartingHeightGivesTheLowestHeight) {
+    Rig r({});
+    for (auto* w : r.wheels) w->suspensionDistance = std::nanf("");
+    r.t.Find("Air")->SetActive(true);
+    r.t.Frames(2);
+    EXPECT_EQ(r.Heights(), (Heights{0, 0, 0, 0}));
+}
+
+}  // namespace
