@@ -6,9 +6,15 @@
 #include "engine/core/Registry.h"
 #include "garage/Rotacao.h"
 #include "garage/RotacaoCarro.h"
+#include "garage/SaveSuspension.h"
+#include "garage/SelecaoRodas.h"
+#include "garage/SelectionCaixas.h"
 #include "garage/SelectionCar.h"
 #include "garage/SelectionCarros.h"
 #include "garage/SpawnCar.h"
+#include "garage/SuspAr.h"
+#include "garage/TesteSuspUI.h"
+#include "garage/selecao.h"
 #include "sceneflow/LOAD.h"
 #include "sceneflow/LevelLoader.h"
 #include "sceneflow/Menu.h"
@@ -34,6 +40,12 @@ void RegisterGameTypes() {
     r.Add<Contagem>("Contagem");
     r.Add<SelectionCarros>("SelectionCarros");
     r.Add<SelectionCar>("SelectionCar");
+    r.Add<SeleçaoRodas>("SeleçaoRodas");
+    r.Add<SelectionCaixas>("SelectionCaixas");
+    r.Add<selecao>("selecao");
+    r.Add<SaveSuspension>("SaveSuspension");
+    r.Add<SuspAr>("SuspAr");
+    TesteSuspUI::DescribeRecords(r.Add<TesteSuspUI>("TesteSuspUI"));
     DataGame::RegisterStatics();
     DataGame1::RegisterStatics();
 }
