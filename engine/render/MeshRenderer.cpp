@@ -41,7 +41,9 @@ std::string CheckProfile(const json& v, const FieldInfo&, CheckContext&, std::an
                   << kMaxProfileCoordinate << " to " << kMaxProfileCoordinate;
                 return s.str();
             }
-        const json& f = v[(i + 1) % v.size()];
+    }
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        const json &e = v[i], &f = v[(i + 1) % v.size()];
         area += e[0].get<double>() * f[1].get<double>() - f[0].get<double>() * e[1].get<double>();
     }
     if (std::fabs(area) < 1e-6) return "the profile encloses no area";
