@@ -114,10 +114,11 @@ def silhouette(c):
     z = lambda share: front - share * L
     top = [
         (front - 0.05, CLEARANCE + 0.04),  # splitter lip
-        (front, CLEARANCE + 0.16),
-        (front - 0.015, nose - 0.1),
-        (front - 0.08, nose),  # the bonnet's front edge
-        (z(c["ws"]) * 0.5 + (front - 0.08) * 0.5, (nose + belt) / 2 + 0.025),  # bonnet crown
+        (front, CLEARANCE + 0.14),
+        (front - 0.01, CLEARANCE + 0.3),  # bumper top
+        (front - 0.07, nose - 0.04),
+        (front - 0.14, nose),  # the bonnet's front edge
+        (z(c["ws"]) * 0.5 + (front - 0.14) * 0.5, (nose + belt) / 2 + 0.025),  # bonnet crown
         (z(c["ws"]), belt),
     ]
     if c["kind"] == "pickup":
@@ -194,7 +195,7 @@ def wheels(c, s):
     out = []
     for axle, z in (("Frente", c["zf"]), ("Tras", c["zr"])):
         for side, sx in SIDES:
-            x = sx * (c["W"] / 2 - s[4] / 2 - 0.03)
+            x = sx * (c["W"] / 2 - s[4] / 2 - 0.015)
             out.append(obj("Roda" + axle + side, (x, s[3] / 2, z), [wheel_renderer(s)]))
     return out
 
@@ -208,7 +209,13 @@ def car(n, row):
     front, rear = L / 2, -L / 2
     z = lambda share: front - share * L
     ar = c["wheel_r"] + 0.035
-    parts = [obj("Carroceria", components=[body(silhouette(c), W, 0.11, paint)])]
+    # The bonnet and the deck clear the arches by more than the bevel, or the rounded sides
+    # would cut through them.
+    need = c["wheel_r"] + ar + 0.14
+    t = (front - 0.14 - c["zf"]) / (front - 0.14 - z(ws))
+    c["nose"] = nose = max(nose, (need - belt * t) / (1 - t))
+    c["deck"] = deck = max(deck, need + 0.02)
+    parts = [obj("Carroceria", components=[body(silhouette(c), W, 0.12, paint)])]
     # Windows inside the body's sides (tumblehome); the roof panel over them.
     glass = greenhouse(c)
     gw = W - 0.2
@@ -222,7 +229,7 @@ def car(n, row):
     door_front = c["zf"] - ar - 0.05
     door_rear = c["zr"] + ar + 0.06 if kind != "pickup" else z(rw) + 0.05
     b_pillar = door_front - (door_front - door_rear) * (0.52 if kind != "pickup" else 0.62)
-    pillar_top = roof - 0.05
+    pillar_top = roof - 0.09
     for side, sx in SIDES:
         x = sx * (W / 2 - 0.012)
         for name, z0, z1 in (("Porta" + side, door_front, b_pillar + 0.01),
@@ -231,12 +238,20 @@ def car(n, row):
             prof = [(0, door_lo), (0.015, door_hi), (-length, door_hi), (-length, door_lo + 0.02)]
             handle = obj("Macaneta", (sx * 0.02, door_hi - 0.1, -0.18 * length),
                          [box((0.03, 0.035, 0.2), "Trim", 0.012)])
-            parts.append(obj(name, (x, 0, z0), [body(prof, 0.04, 0.015, paint, 12)], [handle]))
-        # The B pillar between the side windows.
-        parts.append(obj("Coluna" + side, (sx * (gw / 2 - 0.005), (belt + pillar_top) / 2, b_pillar),
-                         [box((0.04, pillar_top - belt, 0.09), "Trim", 0.015)]))
+            children = [handle]
+            if name == "Porta" + side:  # the mirror rides on the front door
+                children.append(obj("Retrovisor", (sx * 0.05, belt + 0.04, z(ws) - 0.12 - z0),
+                                    [box((0.1, 0.08, 0.14), paint, 0.03)]))
+            parts.append(obj(name, (x, 0, z0), [body(prof, 0.04, 0.015, paint, 12)], children))
+        # The B pillar between the side windows, and on long cabins the C pillar behind them.
+        pillars = [("Coluna" + side, b_pillar)]
+        if kind in ("hatch", "wagon"):
+            pillars.append(("ColunaTras" + side, door_rear + 0.02))
+        for name, at in pillars:
+            parts.append(obj(name, (sx * (gw / 2 - 0.01), (belt + pillar_top) / 2, at),
+                             [box((0.03, pillar_top - belt, 0.09), "Trim", 0.012)]))
     hinge = (z(ws) - 0.05, belt - 0.005)
-    tip = (front - 0.1, nose - 0.005)
+    tip = (front - 0.16, nose - 0.005)
     crown = ((hinge[0] + tip[0]) / 2, (hinge[1] + tip[1]) / 2 + 0.03)
     hood = [(0, 0.015), (crown[0] - hinge[0], crown[1] - hinge[1] + 0.015),
             (tip[0] - hinge[0], tip[1] - hinge[1] + 0.01), (tip[0] - hinge[0] + 0.02, tip[1] - hinge[1] - 0.02),
@@ -255,15 +270,15 @@ def car(n, row):
                (rear + 0.03 - start, -0.03), (0, -0.012)]
         parts.append(obj("PortaMala", (0, deck + 0.004, start), [body(lid, W - 0.32, 0.015, paint, 12)]))
     # Lamps on the nose and tail, a grille between the headlamps, black plastic under the tail.
-    lamp_y = nose - 0.06
+    lamp_y = nose - 0.07
     for side, sx in SIDES:
-        parts.append(obj("Farol" + side, (sx * (W / 2 - 0.3), lamp_y, front - 0.04),
-                         [box((0.4, 0.09, 0.06), "Lamp", 0.02)]))
-        parts.append(obj("Pisca" + side, (sx * (W / 2 - 0.07), lamp_y, front - 0.05),
-                         [box((0.1, 0.08, 0.05), "Indicator", 0.02)]))
+        parts.append(obj("Farol" + side, (sx * (W / 2 - 0.32), lamp_y, front - 0.065),
+                         [box((0.42, 0.09, 0.08), "Lamp", 0.025)]))
+        parts.append(obj("Pisca" + side, (sx * (W / 2 - 0.08), lamp_y, front - 0.075),
+                         [box((0.1, 0.08, 0.08), "Indicator", 0.02)]))
         parts.append(obj("Lanterna" + side, (sx * (W / 2 - 0.24), deck - 0.08, rear + 0.015),
                          [box((0.42, 0.1, 0.05), "TailLamp", 0.02)]))
-    parts.append(obj("Grade", (0, lamp_y - 0.06, front - 0.01), [box((W - 0.9, 0.12, 0.04), "Trim", 0.03)]))
+    parts.append(obj("Grade", (0, lamp_y - 0.1, front - 0.035), [box((W - 0.9, 0.12, 0.04), "Trim", 0.03)]))
     parts.append(obj("Difusor", (0, CLEARANCE + 0.1, rear + 0.04),
                      [box((W - 0.3, 0.12, 0.06), "Trim", 0.03)]))
     parts.append(obj("Saia", (0, CLEARANCE + 0.03, front - 0.12),
