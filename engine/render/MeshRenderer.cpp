@@ -141,9 +141,18 @@ MeshRenderer::Shape MeshRenderer::shape() const {
     return {mesh, size, radius, rimRatio, spokes, dish, profile, width, bevel, segments};
 }
 
+// Field by field, so that a frame in which nothing changed copies no profile.
+bool MeshRenderer::Built() const {
+    const Shape* b = built_ ? &*built_ : nullptr;
+    return b && b->mesh == mesh && b->size == size && b->radius == radius &&
+           b->rimRatio == rimRatio && b->spokes == spokes && b->dish == dish &&
+           b->profile == profile && b->width == width && b->bevel == bevel &&
+           b->segments == segments;
+}
+
 std::shared_ptr<Mesh> MeshRenderer::currentMesh() {
     if (customMesh) return customMesh;
-    if (built_ && *built_ == shape()) return primitive_;
+    if (Built()) return primitive_;
     built_ = shape();
     // Primitives with the same settings share one mesh (a car's four wheels).
     static std::map<std::string, std::weak_ptr<Mesh>> cache;

@@ -77,9 +77,9 @@ private:
         Profile profile;
         float width, bevel;
         std::int32_t segments;
-        bool operator==(const Shape&) const = default;
     };
     Shape shape() const;
+    bool Built() const;  // primitive_ was made from the fields as they are now
     std::shared_ptr<Mesh> primitive_;
     std::optional<Shape> built_;  // what primitive_ was made from
 };

@@ -98,13 +98,14 @@ def rnd(v):
 
 
 def arch(cx, wheel_r, radius, steps=8):
-    """Points over a wheel arch from its front to its rear (the profile walks backwards)."""
-    a = math.asin(min(1.0, (wheel_r - CLEARANCE) / radius))
-    pts = []
+    """Points over a wheel arch from its front to its rear (the profile walks backwards): up
+    from the sill, over the wheel, down again. Square at the sill, so the rounded sides have
+    no sliver to turn inside out there."""
+    pts = [(cx + radius, CLEARANCE)]
     for i in range(steps + 1):
-        t = -a + (math.pi + 2 * a) * i / steps  # front (angle ~0) over the top to the rear
+        t = math.pi * i / steps
         pts.append((cx + radius * math.cos(t), wheel_r + radius * math.sin(t)))
-    return pts
+    return pts + [(cx - radius, CLEARANCE)]
 
 
 def silhouette(c):
