@@ -23,7 +23,7 @@ PAINTS = {
     "PaintGreen": ((0.05, 0.4, 0.16), 0.85, 0.9),
     "PaintWhite": ((0.88, 0.88, 0.86), 0.8, 0.8),
     "PaintBlack": ((0.03, 0.03, 0.035), 0.95, 1.3),
-    "PaintSilver": ((0.6, 0.62, 0.65), 0.9, 1.2),
+    "PaintSilver": ((0.42, 0.44, 0.47), 0.9, 1.2),
     "PaintOrange": ((0.95, 0.36, 0.04), 0.85, 0.9),
     "PaintPurple": ((0.36, 0.08, 0.52), 0.9, 1.0),
     "PaintTeal": ((0.04, 0.48, 0.5), 0.85, 0.9),
@@ -274,7 +274,8 @@ def car(n, row):
     lamp_y = nose - 0.07
     for side, sx in SIDES:
         parts.append(obj("Farol" + side, (sx * (W / 2 - 0.32), lamp_y, front - 0.065),
-                         [box((0.42, 0.09, 0.08), "Lamp", 0.025)]))
+                         [box((0.42, 0.09, 0.08), "Lamp", 0.025)],
+                         [obj("Moldura", (0, 0, -0.006), [box((0.47, 0.13, 0.08), "Trim", 0.03)])]))
         parts.append(obj("Pisca" + side, (sx * (W / 2 - 0.08), lamp_y, front - 0.075),
                          [box((0.1, 0.08, 0.08), "Indicator", 0.02)]))
         parts.append(obj("Lanterna" + side, (sx * (W / 2 - 0.24), deck - 0.08, rear + 0.015),
