@@ -3,10 +3,12 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <glm/glm.hpp>
 #include <glm/gtc/constants.hpp>
+#include <numeric>
 
 namespace engine {
 namespace {
@@ -86,6 +88,40 @@ struct Builder {
 void FaceAxes(glm::vec3 n, glm::vec3& u, glm::vec3& v) {
     v = std::abs(n.y) > 0.5f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
     u = glm::cross(v, n);
+}
+
+float Cross(glm::vec2 a, glm::vec2 b, glm::vec2 c) {
+    return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+}
+
+// Ear clipping of a counter-clockwise polygon. One that crosses itself stops being cut where
+// no ear is left, instead of looping.
+std::vector<std::array<int, 3>> Triangulate(const std::vector<glm::vec2>& p) {
+    std::vector<int> left(p.size());
+    std::iota(left.begin(), left.end(), 0);
+    std::vector<std::array<int, 3>> out;
+    while (left.size() > 3) {
+        bool cut = false;
+        for (std::size_t i = 0; i < left.size() && !cut; ++i) {
+            const int a = left[(i + left.size() - 1) % left.size()], b = left[i],
+                      c = left[(i + 1) % left.size()];
+            if (Cross(p[a], p[b], p[c]) <= 1e-9f) continue;  // reflex or flat
+            bool blocked = false;
+            for (int j : left)
+                if (j != a && j != b && j != c && Cross(p[a], p[b], p[j]) >= 0 &&
+                    Cross(p[b], p[c], p[j]) >= 0 && Cross(p[c], p[a], p[j]) >= 0) {
+                    blocked = true;
+                    break;
+                }
+            if (blocked) continue;
+            out.push_back({a, b, c});
+            left.erase(left.begin() + std::ptrdiff_t(i));
+            cut = true;
+        }
+        if (!cut) break;
+    }
+    if (left.size() == 3) out.push_back({left[0], left[1], left[2]});
+    return out;
 }
 
 const glm::vec3 kFaces[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
@@ -242,6 +278,166 @@ std::shared_ptr<Mesh> Mesh::Wheel(float radius, float width, float rimRadius, in
         b.Lathe(profile, segments);
     }
     b.EndSubmesh();
+    return b.mesh;
+}
+
+std::shared_ptr<Mesh> Mesh::SpokedWheel(float radius, float width, float rimRadius, int spokes,
+                                        float dish, int segments) {
+    if (spokes < 3 || spokes > 12) return nullptr;
+    segments = std::max(8, segments);
+    const float w = width / 2;
+    const float rr = std::clamp(rimRadius, 0.05f * radius, 0.95f * radius);
+    const float c = std::min(0.25f * (radius - rr), 0.3f * w);
+    const float depth = std::clamp(dish, 0.0f, 1.0f) * 0.8f * w;  // lip to hub face
+    Builder b;
+    b.Lathe(
+        {{-w, rr}, {-w, radius - c}, {-w + c, radius}, {w - c, radius}, {w, radius - c}, {w, rr}},
+        segments);
+    // The dark well seen between the spokes, one disc facing each way.
+    b.Lathe({{0.02f * w, rr}, {0.02f * w, 0}}, segments);
+    b.Lathe({{-0.02f * w, 0}, {-0.02f * w, rr}}, segments);
+    b.EndSubmesh();
+
+    // Inside of the barrel, facing the axle.
+    b.Lathe({{w, rr * 0.97f}, {-w, rr * 0.97f}}, segments);
+    const float lipX = w - 0.15f * depth, hubX = w - depth - 0.02f * w;
+    const float hub = 0.22f * rr, outer = 0.9f * rr;
+    const float thick = std::max(0.12f * w, 0.04f * rr);
+    for (float side : {1.0f, -1.0f}) {
+        auto X = [&](float x) { return x * side; };
+        std::vector<glm::vec2> lip = {{w, rr}, {w, outer}, {lipX, outer * 0.96f}};
+        std::vector<glm::vec2> cap = {{hubX - 0.1f * w, hub},
+                                      {hubX, hub},
+                                      {hubX + 0.04f * w, hub * 0.5f},
+                                      {hubX + 0.04f * w, 0}};
+        for (auto* profile : {&lip, &cap}) {
+            for (glm::vec2& q : *profile) q.x = X(q.x);
+            // Walking inward faces +X; the mirrored side walks outward.
+            if (side < 0) std::reverse(profile->begin(), profile->end());
+            b.Lathe(*profile, segments);
+        }
+        for (int k = 0; k < spokes; ++k) {
+            const float phi = 2 * kPi * k / spokes;
+            const glm::vec3 radial(0, std::cos(phi), std::sin(phi)),
+                tangent(0, -std::sin(phi), std::cos(phi));
+            // Broad spokes when there are few, thin when there are many.
+            const float halfIn = 0.35f * kPi * hub / spokes * 2,
+                        halfOut = 0.2f * kPi * outer / spokes * 2;
+            auto corner = [&](int end, float t, int back) {
+                const float x = (end ? lipX : hubX) - back * thick;
+                return glm::vec3(X(x), 0, 0) + radial * (end ? outer * 0.97f : hub * 0.8f) +
+                       tangent * (t * (end ? halfOut : halfIn));
+            };
+            glm::vec3 centre(0);
+            for (int e = 0; e < 2; ++e)
+                for (float t : {-1.0f, 1.0f})
+                    for (int bk = 0; bk < 2; ++bk) centre += corner(e, t, bk) / 8.0f;
+            auto face = [&](glm::vec3 p0, glm::vec3 p1, glm::vec3 p2, glm::vec3 p3) {
+                glm::vec3 n = glm::normalize(glm::cross(p1 - p0, p3 - p0));
+                if (glm::dot(n, (p0 + p1 + p2 + p3) / 4.0f - centre) < 0) n = -n;
+                b.Quad(b.Add(p0, n, {0, 0}), b.Add(p1, n, {1, 0}), b.Add(p2, n, {1, 1}),
+                       b.Add(p3, n, {0, 1}));
+            };
+            for (int bk = 0; bk < 2; ++bk)  // front and back
+                face(corner(0, -1, bk), corner(1, -1, bk), corner(1, 1, bk), corner(0, 1, bk));
+            for (float t : {-1.0f, 1.0f})  // the two flanks
+                face(corner(0, t, 0), corner(1, t, 0), corner(1, t, 1), corner(0, t, 1));
+        }
+    }
+    b.EndSubmesh();
+    return b.mesh;
+}
+
+std::shared_ptr<Mesh> Mesh::Body(const std::vector<Vec2>& profile, float width, float bevel,
+                                 int segments) {
+    if (profile.size() < std::size_t(kMinProfilePoints) ||
+        profile.size() > std::size_t(kMaxProfilePoints) || !std::isfinite(width) || !(width > 0))
+        return nullptr;
+    std::vector<glm::vec2> p;
+    for (const Vec2& v : profile) {
+        if (!std::isfinite(v.x) || !std::isfinite(v.y)) return nullptr;
+        const glm::vec2 q(v.x, v.y);
+        if (p.empty() || glm::distance(q, p.back()) > 1e-5f) p.push_back(q);
+    }
+    while (p.size() > 1 && glm::distance(p.front(), p.back()) <= 1e-5f) p.pop_back();
+    const int n = int(p.size());
+    if (n < 3) return nullptr;
+    float area = 0;
+    glm::vec2 lo = p[0], hi = p[0];
+    for (int i = 0; i < n; ++i) {
+        area += Cross({0, 0}, p[i], p[(i + 1) % n]) / 2;
+        lo = glm::min(lo, p[i]);
+        hi = glm::max(hi, p[i]);
+    }
+    if (!(std::abs(area) > 1e-6f)) return nullptr;
+    if (area < 0) std::reverse(p.begin(), p.end());
+
+    const float bv = std::isfinite(bevel) ? bevel : 0.0f;
+    // A bevel deeper than a quarter of the body would turn the side caps inside out.
+    const float r = std::clamp(bv, 0.0f, 0.25f * std::min({width, hi.x - lo.x, hi.y - lo.y}));
+    const int steps = r > 0 ? std::max(2, segments / 6) : 0;
+
+    std::vector<glm::vec2> edge(n);  // outward normal of p[i] -> p[i + 1]
+    for (int i = 0; i < n; ++i) {
+        const glm::vec2 d = p[(i + 1) % n] - p[i];
+        edge[i] = glm::normalize(glm::vec2(d.y, -d.x));
+    }
+    // At each point: the way the bevel insets it (a mitre, bounded at sharp corners) and the
+    // normal each of the two edges meeting there uses.
+    std::vector<glm::vec2> mitre(n), normalIn(n), normalOut(n);
+    for (int i = 0; i < n; ++i) {
+        const glm::vec2 a = edge[(i + n - 1) % n], c = edge[i];
+        glm::vec2 m = a + c;
+        m = glm::length(m) > 1e-4f ? glm::normalize(m) : c;
+        mitre[i] = m / std::max(glm::dot(m, c), 0.5f);
+        const bool crease = glm::dot(a, c) < std::cos(kPi / 4);
+        normalIn[i] = crease ? a : m;
+        normalOut[i] = crease ? c : m;
+    }
+
+    struct Ring {
+        float x, inset, nx, nr;
+    };
+    std::vector<Ring> rings;
+    auto ring = [&](float side, int j) {
+        const float t = steps ? kPi / 2 * float(j) / float(steps) : 0.0f;
+        return Ring{side * (width / 2 - r + r * std::sin(t)), r * (1 - std::cos(t)),
+                    side * std::sin(t), std::cos(t)};
+    };
+    for (int j = steps; j >= 0; --j) rings.push_back(ring(-1, j));
+    for (int j = 0; j <= steps; ++j) rings.push_back(ring(1, j));
+
+    std::vector<float> along(n + 1, 0.0f);
+    for (int i = 0; i < n; ++i) along[i + 1] = along[i] + glm::distance(p[i], p[(i + 1) % n]);
+
+    Builder b;
+    // The profile's x runs along the car (Z), y up; the width is X.
+    auto vertex = [&](const Ring& g, int i, glm::vec2 n2, float u, float v) {
+        const glm::vec2 q = p[i] - mitre[i] * g.inset;
+        return b.Add({g.x, q.y, q.x}, {g.nx, g.nr * n2.y, g.nr * n2.x}, {u, v});
+    };
+    const float rows = float(rings.size() - 1);
+    for (int e = 0; e < n; ++e) {
+        const int i = e, k = (e + 1) % n;
+        const auto base = std::uint32_t(b.mesh->vertices.size());
+        for (std::size_t g = 0; g < rings.size(); ++g) {
+            vertex(rings[g], i, normalOut[i], along[e] / along[n], float(g) / rows);
+            vertex(rings[g], k, normalIn[k], along[e + 1] / along[n], float(g) / rows);
+        }
+        for (std::uint32_t g = 0; g + 1 < rings.size(); ++g) {
+            const std::uint32_t a = base + 2 * g;
+            b.Quad(a, a + 1, a + 3, a + 2);
+        }
+    }
+    std::vector<glm::vec2> inner(n);
+    for (int i = 0; i < n; ++i) inner[i] = p[i] - mitre[i] * r;
+    const std::vector<std::array<int, 3>> tris = Triangulate(inner);
+    for (float side : {-1.0f, 1.0f}) {
+        const auto base = std::uint32_t(b.mesh->vertices.size());
+        for (const glm::vec2& q : inner)
+            b.Add({side * width / 2, q.y, q.x}, {side, 0, 0}, (q - lo) / (hi - lo));
+        for (const auto& t : tris) b.Tri(base + t[0], base + t[1], base + t[2]);
+    }
     return b.mesh;
 }
 

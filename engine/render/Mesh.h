@@ -49,6 +49,19 @@ public:
     static std::shared_ptr<Mesh> Plane(float width, float depth);
     // Axis along X (a car's axle): submesh 0 the tyre, submesh 1 the rim.
     static std::shared_ptr<Mesh> Wheel(float radius, float width, float rimRadius, int segments);
+    // The same tyre around a rim of `spokes` spokes (3 to 12) sunk `dish` (0 to 1, of the half
+    // width) from the lip to the hub, on both faces; submesh 0 also holds the dark wheel well
+    // behind the spokes. nullptr when the spoke count is outside 3 to 12.
+    static std::shared_ptr<Mesh> SpokedWheel(float radius, float width, float rimRadius, int spokes,
+                                             float dish, int segments);
+    // A car body: the closed side silhouette `profile` (x along the car, front at +x, y up)
+    // extruded across `width` (along X; the profile's x becomes Z), its side edges rounded by
+    // `bevel` in segments / 6 steps, normals smooth except at corners sharper than 45 degrees.
+    // nullptr for fewer than kMinProfilePoints or more than kMaxProfilePoints points, a point
+    // that is not finite, a width not above 0, or a profile that encloses no area.
+    static constexpr int kMinProfilePoints = 3, kMaxProfilePoints = 128;
+    static std::shared_ptr<Mesh> Body(const std::vector<Vec2>& profile, float width, float bevel,
+                                      int segments);
 
     // GL: binds the vertex array, uploading first when needed; needs a current context.
     void Bind();

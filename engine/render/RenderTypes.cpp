@@ -8,6 +8,7 @@
 namespace engine {
 
 void RegisterRenderTypes() {
+    RegisterProfileKind();
     Registry& r = Registry::instance();
     r.Add<Camera>("Camera");
     r.Add<Light>("Light");
