@@ -469,10 +469,14 @@ def shop_scene(kind, count, buyable, title, comment):
     models = []
     for i in range(count):
         _, t = car(i + 1, CARS[i], "@Canvas/SalvarSuspensao", "@Canvas/Suspensao#Slider")
+        if i:  # only the car on show keeps a set out; the selector shows its own when it is
+            for ws in t["object"]["children"][1]["children"]:
+                for w in ws["children"]:
+                    w["active"] = False
         models.append(spot(t["object"]))
     cars = obj("Carros", children=models)
     money = [label("Dinheiro", "$0", (360, 50), 34, (1, 0), (1, 0), (-32, 24), "Right", [0.55, 1, 0.55, 1]),
-             button("Pagamento", "+ $5,000", (1, 0), (1, 0), (-32, 84), (220, 52),
+             button("Pagamento", "+ $35,000", (1, 0), (1, 0), (-32, 84), (220, 52),
                     [call("@Economia", "Dinheiro", "DINHEIROPOW")], (0.1, 0.35, 0.12, 0.85))]
     ui.append(label("Titulo", title, (600, 70), 46, (0.5, 0), (0.5, 0), (0, 18)))
     ui += money
@@ -557,7 +561,7 @@ def setup_panel():
 def showroom(k, s):
     """A wheel on a plinth beside the turntable: the browser puts each copy at the origin."""
     return "// Showroom piece %d. Written by tools/gen_cars/gen_cars.py.\n" % (k + 1), {"object": obj(
-        "Vitrine%02d" % (k + 1), children=[obj("Pedestal", (3.5, 0.3, 2.2), [box((0.7, 0.6, 0.7), "Trim", 0.04, True)],
+        "Vitrine%02d" % (k + 1), children=[obj("Pedestal", (3.3, 0.3, 3.6), [box((0.7, 0.6, 0.7), "Trim", 0.04, True)],
                                                [obj("Roda", (0, 0.62, 0), [wheel_renderer(s)], rotation=[0, 60, 0])])])}
 
 
