@@ -238,7 +238,7 @@ TEST_F(HarnessTest, MenuButtonsAndRestartFromDisk) {
               "scene = \"Garage\"\n"
               "active Car01 = true\n"
               "scene = \"Start\"\n"
-              "pref Carro1 = 0.0\n");
+              "pref Carro1 = 1.0\n");
 }
 
 TEST_F(HarnessTest, WithoutADisplayTheWindowedGameSaysSo) {

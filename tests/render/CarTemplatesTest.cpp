@@ -58,9 +58,13 @@ void ExpectEveryMeshBuilds(engine::Object& o, int& renderers) {
     for (engine::Object* c : o.children()) ExpectEveryMeshBuilds(*c, renderers);
 }
 
+// The first object of that name under `root`, at any depth: a car keeps its body parts on
+// its chassis and its wheels in sets.
 engine::Object* Child(engine::Object& root, const std::string& name) {
-    for (engine::Object* c : root.children())
+    for (engine::Object* c : root.children()) {
         if (c->name() == name) return c;
+        if (engine::Object* d = Child(*c, name)) return d;
+    }
     return nullptr;
 }
 

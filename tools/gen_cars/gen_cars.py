@@ -201,7 +201,7 @@ def wheels(c, s):
     return out
 
 
-def car(n, row):
+def car(n, row, save_button=None, slider=None):
     (kind, paint, L, W, roof, belt, nose, deck, ws, rf, rr, rw, fo, ro, wheel_set) = row
     s = WHEEL_SETS[wheel_set]
     c = dict(kind=kind, L=L, W=W, roof=roof, belt=belt, nose=nose, deck=deck, ws=ws, rf=rf,
@@ -285,12 +285,90 @@ def car(n, row):
                      [box((W - 0.3, 0.12, 0.06), "Trim", 0.03)]))
     parts.append(obj("Saia", (0, CLEARANCE + 0.03, front - 0.12),
                      [box((W - 0.2, 0.04, 0.2), "Trim", 0.015)]))
-    parts += wheels(c, s)
-    root = obj("Car%02d" % n, components=[{"type": "RotacaoCarro", "fields": {"velocidade": 3}}],
-               children=parts)
-    comment = "// Car %d: a lowered %s that turns with the turntable it stands on. Written by\n" \
-              "// tools/gen_cars/gen_cars.py; change the table there.\n" % (n, kind)
+    parts += sound_boxes(c)
+    root = rig(n, c, s, parts, save_button, slider)
+    comment = "// Car %d: a lowered %s on four wheel colliders, with every wheel set and sound-box\n" \
+              "// set. Written by tools/gen_cars/gen_cars.py; change the table there.\n" % (n, kind)
     return comment, {"object": root}
+
+
+MASS = 1200.0
+SPRING = 35000.0
+REST = 0.12  # the suspension distance at which the body sits as drawn
+
+
+def rig(n, c, s, parts, save_button=None, slider=None):
+    """The car's root stays on the ground with the wheel models of every set; its child Chassi
+    is the rigid body on four wheel colliders, so a shorter suspension drops the body over
+    wheels that stay on the ground. Parts are the body's pieces; the sound boxes ride in it."""
+    name = "Car%02d" % n
+    at = ("Carros/" if slider else "") + name  # in a scene the cars stand under Carros
+    wr = s[3] / 2
+    # At rest each spring is pressed by a quarter of the weight; at REST the hub sits at wr.
+    lift = REST - MASS * 9.81 / 4 / SPRING
+    cols = []
+    for axle, z in (("Frente", c["zf"]), ("Tras", c["zr"])):
+        for side, sx in SIDES:
+            x = sx * (c["W"] / 2 - s[4] / 2 - 0.015)
+            cols.append(obj("Colisor" + axle + side, (x, wr + lift, z), [{"type": "WheelCollider", "fields": {
+                "radius": wr, "suspensionDistance": REST, "suspensionSpring": SPRING,
+                "suspensionDamper": 6000}}]))
+    chassis = obj("Chassi", components=[
+        {"type": "Rigidbody", "fields": {"mass": MASS, "angularDrag": 0.5}},
+        {"type": "BoxCollider", "fields": {"center": [0, rnd(CLEARANCE + 0.35), 0],
+                                           "size": [rnd(c["W"] - 0.1), 0.5, rnd(c["L"] - 0.3)]}},
+    ], children=parts + cols)
+    sets = []
+    for k, ws in enumerate(WHEEL_SETS):
+        o = obj("Set%02d" % (k + 1), children=wheels(c, ws))
+        if k:
+            for w in o["children"]:
+                w["active"] = False
+        sets.append(o)
+    wheel_paths = ["@%s/Rodas/Set%02d/Roda%s%s" % (at, k + 1, a, sd)
+                   for k in range(len(WHEEL_SETS)) for a in ("Frente", "Tras") for sd, _ in SIDES]
+    col_paths = ["@%s/Chassi/Colisor%s%s" % (at, a, sd) for a in ("Frente", "Tras") for sd, _ in SIDES]
+    box_paths = ["@%s/Chassi/Caixas/Som%d" % (at, k + 1) for k in range(len(BOX_SETS))]
+    comps = [
+        {"type": "SeleçaoRodas", "fields": {"Rodas": wheel_paths}},
+        {"type": "SelectionCaixas", "fields": {"Caixas": box_paths}},
+        # First, so that a height slider beside it takes the stored height as its base.
+        {"type": "SaveSuspension", "fields": {"Cools": col_paths,
+                                              "Botao": save_button or "@%s/SalvarSuspensao" % at}},
+    ]
+    if slider:
+        comps.append({"type": "SuspAr", "fields": {"rodas": col_paths, "Alltura": slider,
+                                                   "min": -0.3, "max": 0.3}})
+    children = [chassis, obj("Rodas", children=sets)]
+    if not save_button:
+        # Nothing presses it here: the scene that shows the car applies the stored height.
+        children.append(obj("SalvarSuspensao", components=[{"type": "Button"}]))
+    return obj(name, components=comps, children=children)
+
+
+# Sound-box sets: (boxes across the trunk, box size, cone colour material)
+BOX_SETS = [(1, (0.7, 0.34, 0.34)), (2, (0.5, 0.3, 0.3)), (3, (0.36, 0.26, 0.26))]
+
+
+def sound_boxes(c):
+    """Loudspeaker boxes in the trunk, one group per set; the selector shows one."""
+    out = []
+    z = c["zr"] + 0.05
+    y = CLEARANCE + 0.5
+    for k, (count, size) in enumerate(BOX_SETS):
+        boxes = []
+        for i in range(count):
+            x = (i - (count - 1) / 2) * (size[0] + 0.04)
+            boxes.append(obj("Caixa%d" % (i + 1), (x, 0, 0), [box(size, "Trim", 0.03)],
+                             [obj("Cone", (0, 0, -size[2] / 2 - 0.005), [renderer(
+                                 mesh="cylinder", size=[rnd(size[1] * 0.75), 0.02, 0],
+                                 materialName="RimGunmetal", castShadows=False)],
+                                 rotation=[90, 0, 0])]))
+        o = obj("Som%d" % (k + 1), (0, y, z), children=boxes)
+        if k:
+            o["active"] = False
+        out.append(o)
+    return [obj("Caixas", children=out)]
 
 
 def wheel_set(n, s):
@@ -315,6 +393,212 @@ def material(colour, gloss, spec):
             "floats": {"_Glossiness": gloss, "_Specular": spec}}
 
 
+PRICES = [0, 6000, 9000, 12000, 15000, 18000, 22000, 26000, 30000, 36000, 42000, 50000, 60000, 75000]
+COMPACT = 6  # the compact shop sells cars 1 to 6
+
+
+def rect(anchor, pivot, position, size):
+    return {"type": "Rect", "fields": {"anchor": anchor, "pivot": pivot, "position": position,
+                                       "size": size}}
+
+
+def label(name, text, size, font=26, anchor=(0.5, 0.5), pivot=(0.5, 0.5), position=(0, 0),
+          align=None, colour=None):
+    f = {"text": text, "fontSize": font}
+    if align:
+        f["alignment"] = align
+    if colour:
+        f["color"] = colour
+    return obj(name, components=[rect(list(anchor), list(pivot), list(position), list(size)),
+                                 {"type": "Text", "fields": f}])
+
+
+def button(name, text, anchor, pivot, position, size, calls, colour=(0.07, 0.07, 0.09, 0.82),
+           active=True, font=26):
+    o = obj(name, components=[
+        rect(list(anchor), list(pivot), list(position), list(size)),
+        {"type": "Image", "fields": {"color": list(colour)}},
+        {"type": "Button", "fields": {"onClick": calls, "highlightedColor": [1.6, 1.6, 1.7, 1],
+                                      "pressedColor": [2.4, 1.3, 0.5, 1]}}],
+            children=[label(name + "Texto", text, size, font)])
+    if not active:
+        o["active"] = False
+    return o
+
+
+def call(target, component, op, arg=None):
+    c = {"target": target, "component": component, "call": op}
+    if arg is not None:
+        c["arg"] = arg
+    return c
+
+
+def stage(title):
+    """Camera, light, floor and turntable shared by the garage scenes."""
+    return [
+        obj("Camera", (0, 1.55, -6.4), [{"type": "Camera", "fields": {"fieldOfView": 46}}],
+            rotation=[9, 0, 0]),
+        obj("Sun", None, [{"type": "Light", "fields": {"type": "Directional", "color": [1, 0.96, 0.9],
+                                                        "intensity": 1.2, "shadows": "Soft",
+                                                        "shadowStrength": 0.75}}], rotation=[50, -35, 0]),
+        obj("Ground", None, [renderer(mesh="plane", size=[60, 1, 60], materialName="Ground",
+                                      castShadows=False),
+                             {"type": "BoxCollider", "fields": {"center": [0, -0.5, 0], "size": [60, 1, 60]}}]),
+        obj("Lamp", (2.5, 4, -2.5), [{"type": "Light", "fields": {"type": "Point", "color": [1, 0.85, 0.65],
+                                                                  "intensity": 1.4, "range": 12}}]),
+        obj("Fill", (-3, 3, -3), [{"type": "Light", "fields": {"type": "Point", "color": [0.7, 0.8, 1],
+                                                               "intensity": 0.9, "range": 10}}]),
+        obj("Turntable", None, [renderer(mesh="cylinder", size=[6, 0.12, 0], materialName="Turntable",
+                                         segments=64),
+                                {"type": "BoxCollider", "fields": {"center": [0, 0, 0], "size": [5.6, 0.12, 5.6]}}],
+            children=[obj("CarSpot", (0, 0.06, 0))]),
+        obj("Navigation", None, [{"type": "Menu"}]),
+    ]
+
+
+def spot(car):
+    # Cars on show stand at a three-quarter view, still, for the physics to settle.
+    car["position"] = [0, 0.06, 0]
+    car["rotation"] = [0, 150, 0]
+    return car
+
+
+def shop_scene(kind, count, buyable, title, comment):
+    shop = "@Loja"
+    ui = []
+    models = []
+    for i in range(count):
+        _, t = car(i + 1, CARS[i], "@Canvas/SalvarSuspensao", "@Canvas/Suspensao#Slider")
+        if i:  # only the car on show keeps a set out; the selector shows its own when it is
+            for ws in t["object"]["children"][1]["children"]:
+                for w in ws["children"]:
+                    w["active"] = False
+        models.append(spot(t["object"]))
+    cars = obj("Carros", children=models)
+    money = [label("Dinheiro", "$0", (360, 50), 34, (1, 0), (1, 0), (-32, 24), "Right", [0.55, 1, 0.55, 1]),
+             button("Pagamento", "+ $35,000", (1, 0), (1, 0), (-32, 84), (220, 52),
+                    [call("@Economia", "Dinheiro", "DINHEIROPOW")], (0.1, 0.35, 0.12, 0.85))]
+    ui.append(label("Titulo", title, (600, 70), 46, (0.5, 0), (0.5, 0), (0, 18)))
+    ui += money
+    ui.append(button("Voltar", "Voltar", (0, 1), (0, 1), (32, -32), (220, 64),
+                     [call("@Navigation", "Menu", "ChangeScene", "Start")]))
+    ui.append(button("Anterior", "<", (0, 0.5), (0, 0.5), (300, 0), (80, 110),
+                     [call(shop, kind, "Anterior")], font=56))
+    ui.append(button("Proximo", ">", (1, 0.5), (1, 0.5), (-300, 0), (80, 110),
+                     [call(shop, kind, "Proximo")], font=56))
+    ui.append(label("Preco", "0", (320, 44), 32, (0.5, 1), (0.5, 1), (0, -118), colour=[1, 0.85, 0.3, 1]))
+    # The buy buttons lie over the start button, later in the list, so they take the click.
+    ui.append(button("Comecar", "Começar", (0.5, 1), (0.5, 1), (0, -40), (300, 72), [], (0.1, 0.3, 0.6, 0.9),
+                     font=32))
+    for n in range(1, buyable + 1):
+        ui.append(button("Comprar%02d" % n, "Comprar", (0.5, 1), (0.5, 1), (0, -40), (300, 72),
+                         [call(shop, kind, "ComprarVeiculo%d" % n)], (0.65, 0.38, 0.05, 0.95), n == 1, 32))
+    if kind == "SelectionCar":
+        # Entry 6 is only ever hidden: a tag over the start button of car 7.
+        ui.append(label("Carro7Novo", "", (10, 10), 10, (0.5, 1), (0.5, 1), (0, -40)))
+    notices = []
+    for n in range(1, buyable + 1):
+        notices.append(obj("SemDinheiro%02d" % n, components=[
+            rect([0.5, 0.5], [0.5, 0.5], [0, -20], [520, 200]),
+            {"type": "Image", "fields": {"color": [0.35, 0.05, 0.05, 0.92]}}], children=[
+            label("Aviso", "Dinheiro insuficiente", (480, 60), 32, (0.5, 0), (0.5, 0), (0, 24)),
+            button("Fechar", "Fechar", (0.5, 1), (0.5, 1), (0, -24), (200, 60),
+                   [call(shop, kind, "FecharDinheiroInsuficiente")])]))
+        notices[-1]["active"] = False
+    fields = {
+        "BotaoProximo": "@Canvas/Proximo", "BotaoAnterior": "@Canvas/Anterior",
+        "Veiculos": ["@Carros/Car%02d" % (i + 1) for i in range(count)],
+        "BotoesComprar": ["@Canvas/Comprar%02d" % n for n in range(1, buyable + 1)],
+        "DinheiroInsuficiente": ["@Canvas/SemDinheiro%02d" % n for n in range(1, buyable + 1)],
+        "DesejaComprar": None,
+    }
+    if kind == "SelectionCar":
+        fields["BotoesComprar"].append("@Canvas/Carro7Novo")
+        fields["Cenas"] = ["Exibicao"] * 8
+    else:
+        fields["Cenas"] = ["Exibicao"] * 14
+    for i in range(buyable):
+        fields["ValorCarros" + (str(i) if i else "")] = PRICES[i]
+    fields["BotaoComeçar"] = "@Canvas/Comecar"
+    fields["QuantidadeVeiculos"] = count - 1
+    fields["ValorVeiculos"] = "@Canvas/Preco#Text"
+    tail = ui + notices
+    objects = stage(title) + [cars,
+        obj("Loja", None, [{"type": kind, "fields": fields}]),
+        obj("Economia", None, [{"type": "Dinheiro", "fields": {"MoneyUI": "@Canvas/Dinheiro#Text"}}])]
+    return objects, tail
+
+
+def setup_panel():
+    """Wheels, suspension, sound boxes and the showroom browser: a column on the left."""
+    first = "@Carros/Car01"
+    rows = []
+    y = 110
+    for name, text, comp in (("Roda", "Rodas", "SeleçaoRodas"), ("Caixa", "Caixas de som", "SelectionCaixas"),
+                             ("Vitrine", "Vitrine", None)):
+        target = first if comp else "@Vitrine"
+        comp = comp or "selecao"
+        rows.append(label(name + "Titulo", text, (260, 36), 24, (0, 0), (0, 0), (32, y)))
+        if comp == "selecao":
+            rows.append(button("VitrineAnterior", "<", (0, 0), (0, 0), (32, y + 40), (120, 52), []))
+            rows.append(button("VitrineProxima", ">", (0, 0), (0, 0), (172, y + 40), (120, 52), []))
+        else:
+            rows.append(button(name + "Anterior", "<", (0, 0), (0, 0), (32, y + 40), (120, 52),
+                               [call(target, comp, "Previous")]))
+            rows.append(button(name + "Proxima", ">", (0, 0), (0, 0), (172, y + 40), (120, 52),
+                               [call(target, comp, "Next")]))
+        y += 110
+    rows.append(label("SuspensaoTitulo", "Suspensão", (260, 36), 24, (0, 0), (0, 0), (32, y)))
+    rows.append(obj("Suspensao", components=[rect([0, 0], [0, 0], [32, y + 44], [260, 36]),
+                                             {"type": "Image", "fields": {"color": [0.2, 0.2, 0.24, 0.9]}},
+                                             {"type": "Slider", "fields": {"minValue": -0.3, "maxValue": 0.3,
+                                                                           "value": 0}}]))
+    rows.append(button("SalvarSuspensao", "Salvar", (0, 0), (0, 0), (32, y + 92), (260, 52), [],
+                       (0.1, 0.35, 0.12, 0.85)))
+    return rows
+
+
+def showroom(k, s):
+    """A wheel on a plinth beside the turntable: the browser puts each copy at the origin."""
+    return "// Showroom piece %d. Written by tools/gen_cars/gen_cars.py.\n" % (k + 1), {"object": obj(
+        "Vitrine%02d" % (k + 1), children=[obj("Pedestal", (3.3, 0.3, 3.6), [box((0.7, 0.6, 0.7), "Trim", 0.04, True)],
+                                               [obj("Roda", (0, 0.62, 0), [wheel_renderer(s)], rotation=[0, 60, 0])])])}
+
+
+SHOWROOM = (0, 2, 4, 6, 10)
+
+
+def scenes():
+    garage, tail = shop_scene("SelectionCarros", 14, 14, "Garagem", "")
+    tail = tail[:3] + [button("Compacta", "Loja compacta", (0, 0), (0, 0), (32, 24), (260, 64),
+                              [call("@Navigation", "Menu", "ChangeScene", "GaragemCompacta")])] + tail[3:]
+    garage.append(obj("Vitrine", None, [{"type": "selecao", "fields": {
+        "_myPrefabs": ["template:showroom/vitrine%02d" % (k + 1) for k in range(len(SHOWROOM))],
+        "_nextButton": "@Canvas/VitrineProxima", "_previousButton": "@Canvas/VitrineAnterior"}}]))
+    garage.append(obj("Canvas", None, [{"type": "Canvas"}], children=tail + setup_panel()))
+    dump(os.path.join(ROOT, "assets", "scenes", "Garage.json"),
+         "// The garage: the car shop over fourteen cars on the turntable, wheel sets, sound boxes,\n"
+         "// the suspension and the showroom. Written by tools/gen_cars/gen_cars.py.\n", {"objects": garage})
+    compact, tail = shop_scene("SelectionCar", 7, COMPACT, "Loja compacta", "")
+    # The wheel and sound-box choices live in the garage; only its save button is kept here.
+    compact.append(obj("Canvas", None, [{"type": "Canvas"}], children=tail + [
+        obj("Suspensao", components=[{"type": "Slider"}]), obj("SalvarSuspensao", components=[{"type": "Button"}])]))
+    dump(os.path.join(ROOT, "assets", "scenes", "GaragemCompacta.json"),
+         "// The compact shop: six cars to buy and a seventh to start. Written by\n"
+         "// tools/gen_cars/gen_cars.py.\n", {"objects": compact})
+    show = stage("")
+    show.append(obj("Spawner", None, [{"type": "SpawnCar", "fields": {
+        "Prefab": ["template:cars/car%02d" % (i + 1) for i in range(len(CARS))],
+        "PositionPrefab": "@Turntable/CarSpot", "RotationY": 150}}]))
+    show.append(obj("Canvas", None, [{"type": "Canvas"}], children=[
+        label("Titulo", "Exibição", (600, 70), 46, (0.5, 0), (0.5, 0), (0, 18)),
+        button("Voltar", "Voltar", (0, 1), (0, 1), (32, -32), (220, 64),
+               [call("@Navigation", "Menu", "ChangeScene", "Garage")])]))
+    dump(os.path.join(ROOT, "assets", "scenes", "Exibicao.json"),
+         "// The chosen car with its wheel set and stored suspension; the drive comes later.\n"
+         "// Written by tools/gen_cars/gen_cars.py.\n", {"objects": show})
+
+
 def main():
     res = os.path.join(ROOT, "assets", "resources")
     for table in (PAINTS, RIMS):
@@ -328,6 +612,10 @@ def main():
         dump(os.path.join(ROOT, "assets", "templates", "cars", "car%02d.json" % i), *car(i, row))
     for i, s in enumerate(WHEEL_SETS, 1):
         dump(os.path.join(ROOT, "assets", "templates", "wheels", "set%02d.json" % i), *wheel_set(i, s))
+    for k, w in enumerate(SHOWROOM):
+        dump(os.path.join(ROOT, "assets", "templates", "showroom", "vitrine%02d.json" % (k + 1)),
+             *showroom(k, WHEEL_SETS[w]))
+    scenes()
 
 
 if __name__ == "__main__":
