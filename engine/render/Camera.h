@@ -3,6 +3,7 @@
 // Cameras draw in order of depth (lower first); post-render components on its object get
 // the rendered image after it draws.
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -28,6 +29,14 @@ public:
     float depth = 0;
 
     static void Describe(TypeBuilder<Camera>& t);
+
+    // The enabled cameras of every world, in the order they were enabled: a frame finds its
+    // cameras here instead of looking at every object.
+    static const std::vector<Camera*>& Enabled();
+
+    void OnEnable() override;
+    void OnDisable() override;
+    ~Camera() override;
 };
 
 }  // namespace engine
