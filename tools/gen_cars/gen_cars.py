@@ -388,9 +388,9 @@ def dump(path, comment, data):
         f.write(comment + text + "\n")
 
 
-def material(colour, gloss, spec):
+def material(colour, gloss, specular):
     return {"shader": "Standard", "vectors": {"_Color": list(colour) + [1]},
-            "floats": {"_Glossiness": gloss, "_Specular": spec}}
+            "floats": {"_Glossiness": gloss, "_Specular": specular}}
 
 
 PRICES = [0, 6000, 9000, 12000, 15000, 18000, 22000, 26000, 30000, 36000, 42000, 50000, 60000, 75000]
@@ -602,9 +602,9 @@ def scenes():
 def main():
     res = os.path.join(ROOT, "assets", "resources")
     for table in (PAINTS, RIMS):
-        for name, (colour, gloss, spec) in table.items():
+        for name, (colour, gloss, specular) in table.items():
             with open(os.path.join(res, name + ".json"), "w") as f:
-                f.write(json.dumps(material(colour, gloss, spec)) + "\n")
+                f.write(json.dumps(material(colour, gloss, specular)) + "\n")
     for name, m in LAMPS.items():
         with open(os.path.join(res, name + ".json"), "w") as f:
             f.write(json.dumps(m) + "\n")
