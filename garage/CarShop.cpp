@@ -1,8 +1,5 @@
 #include "garage/CarShop.h"
 
-#include <stdexcept>
-#include <variant>
-
 #include "engine/prefs/PreferenceStore.h"
 #include "state/DataGame1.h"
 
@@ -11,14 +8,8 @@ namespace slammed::shop {
 std::vector<std::string> CarKeys(const std::vector<PrefKey>& keys,
                                  const std::vector<StaticRow>& rows, int count) {
     std::vector<std::string> out;
-    for (float* field : NumberedFields<float>(rows, "Carro", "Float", count)) {
-        const PrefKey* found = nullptr;
-        for (const PrefKey& k : keys)
-            for (const auto& f : k.fields)
-                if (std::holds_alternative<float*>(f) && std::get<float*>(f) == field) found = &k;
-        if (!found) throw std::logic_error("no key saves a car's ownership");
-        out.push_back(found->key);
-    }
+    for (float* field : NumberedFields<float>(rows, "Carro", "Float", count))
+        out.push_back(KeyOf(keys, *field));
     return out;
 }
 
@@ -81,13 +72,7 @@ void HideOwnedCars(engine::Array<engine::Ref<engine::Object>>& buttons, engine::
 }
 
 void SavePurchase(const std::string& carKey, int car) {
-    static const std::string money = [] {
-        for (const PrefKey& k : DataGame::Keys())
-            for (const auto& f : k.fields)
-                if (std::holds_alternative<float*>(f) && std::get<float*>(f) == &DataGame::Result)
-                    return k.key;
-        throw std::logic_error("no key saves the money");
-    }();
+    static const std::string& money = KeyOf(DataGame::Keys(), DataGame::Result);
     engine::Prefs::SetFloat(carKey, DataGame::CarroSaved(car));
     engine::Prefs::SetFloat(money, DataGame::Result);
 }

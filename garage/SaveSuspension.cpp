@@ -1,7 +1,6 @@
 #include "garage/SaveSuspension.h"
 
 #include "engine/prefs/PreferenceStore.h"
-#include "garage/StateKey.h"
 #include "state/DataGame.h"
 
 namespace slammed {
@@ -24,7 +23,7 @@ void SaveSuspension::Update() {
 }
 
 void SaveSuspension::Save() {
-    static const std::string& key = StateKeyOf(DataGame::SuspensionRear);
+    static const std::string& key = KeyOf(DataGame::Keys(), DataGame::SuspensionRear);
     engine::Prefs::SetFloat(key, DataGame::SuspensionRear);
 }
 

@@ -1,13 +1,12 @@
 #include "garage/SelectionCaixas.h"
 
 #include "engine/prefs/PreferenceStore.h"
-#include "garage/StateKey.h"
 #include "state/DataGame.h"
 
 namespace slammed {
 
 void SelectionCaixas::Update() {
-    static const std::string& key = StateKeyOf(DataGame::IndexCaixas);
+    static const std::string& key = KeyOf(DataGame::Keys(), DataGame::IndexCaixas);
     ShowOnly(Caixas, DataGame::IndexCaixas);
     engine::Prefs::SetInt(key, DataGame::IndexCaixas);
 }

@@ -63,6 +63,16 @@ std::vector<T*> NumberedFields(const std::vector<StaticRow>& rows, const std::st
     return out;
 }
 
+// The key of `table` that `field` is loaded from, so components name a key through the table
+// instead of typing it again; std::logic_error when no key feeds that field.
+template <class T>
+const std::string& KeyOf(const std::vector<PrefKey>& table, const T& field) {
+    for (const PrefKey& row : table)
+        for (const auto& f : row.fields)
+            if (std::holds_alternative<T*>(f) && std::get<T*>(f) == &field) return row.key;
+    throw std::logic_error("a static field saved under no key");
+}
+
 // For each key in order: read it into its fields when the store has it, else write them.
 // Values are taken as stored; nothing is clamped.
 void LoadOrInitialise(const std::vector<PrefKey>& table);
