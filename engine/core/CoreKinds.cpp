@@ -9,6 +9,7 @@
 
 #include "engine/core/FieldKind.h"
 #include "engine/core/Handle.h"
+#include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Registry.h"
 #include "engine/core/TypeNames.h"
@@ -182,19 +183,38 @@ PrintedJson PrintEnum(const void* at, const FieldInfo& f) {
     return n;
 }
 
-// --- references "@A/B" or "@A/B#Type" to an object of the same file
+// --- references "@A/B" or "@A/B#Type" to an object of the same file; "@/A/B" to an object of
+// the scene (in a scene file the same as "@A/B"; in a template, the scene it is placed in, so
+// it is checked when the template is made and a missing one is logged and left unset)
 
 std::string TargetPath(const std::string& s) {
     const auto hash = s.find('#');
     return s.substr(1, hash == std::string::npos ? std::string::npos : hash - 1);
 }
 
-std::string CheckRefText(const json& v, CheckContext& ctx, const std::string& s) {
-    const auto* types = ctx.ObjectTypes(TargetPath(s));
+bool ToScene(const std::string& path) {
+    return !path.empty() && path[0] == '/';
+}
+
+// The component types to check against; nullptr with `error` set when there is no such object,
+// and nullptr with `error` empty for a template's scene reference, which is checked when made.
+const std::vector<const TypeInfo*>* RefTypes(CheckContext& ctx, const std::string& s,
+                                             std::string& error) {
+    std::string path = TargetPath(s);
+    if (ToScene(path)) {
+        path.erase(0, 1);
+        if (path.empty() || path.front() == '/' || path.back() == '/' ||
+            path.find("//") != std::string::npos)
+            error = "reference \"" + s + "\" names no object";
+        else if (!ctx.InTemplate() && !ctx.ObjectTypes(path))
+            error =
+                "reference \"" + s + "\" leads nowhere: no object \"" + path + "\" in this file";
+        return error.empty() && !ctx.InTemplate() ? ctx.ObjectTypes(path) : nullptr;
+    }
+    const auto* types = ctx.ObjectTypes(path);
     if (!types)
-        return "reference \"" + s + "\" leads nowhere: no object \"" + TargetPath(s) +
-               "\" in this file";
-    return {};
+        error = "reference \"" + s + "\" leads nowhere: no object \"" + path + "\" in this file";
+    return types;
 }
 
 std::string CheckObjectRef(const json& v, const FieldInfo&, CheckContext& ctx, std::any&) {
@@ -202,7 +222,9 @@ std::string CheckObjectRef(const json& v, const FieldInfo&, CheckContext& ctx, s
     if (!v.is_string() || v.get<std::string>().rfind("@", 0) != 0)
         return Expected("a reference \"@Path/To/Object\" or null", v);
     const std::string s = v.get<std::string>();
-    if (auto error = CheckRefText(v, ctx, s); !error.empty()) return error;
+    std::string error;
+    RefTypes(ctx, s, error);
+    if (!error.empty()) return error;
     if (s.find('#') != std::string::npos) return "an object reference takes no #component part";
     return {};
 }
@@ -213,13 +235,16 @@ std::string CheckComponentRef(const json& v, const FieldInfo& f, CheckContext& c
     if (!v.is_string() || v.get<std::string>().rfind("@", 0) != 0)
         return Expected("a reference \"@Path/To/Object\" or null", v);
     const std::string s = v.get<std::string>();
-    if (auto error = CheckRefText(v, ctx, s); !error.empty()) return error;
+    std::string error;
+    const auto* types = RefTypes(ctx, s, error);
+    if (!error.empty()) return error;
     const TypeInfo* want = Registry::instance().Find(*f.refType);
     const std::string wantName = want ? want->name : TypeNameOf(*f.refType);
     const auto hash = s.find('#');
     if (hash != std::string::npos && s.substr(hash + 1) != wantName)
         return "expects a " + wantName + " component, the reference names " + s.substr(hash + 1);
-    for (const TypeInfo* t : *ctx.ObjectTypes(TargetPath(s)))
+    if (!types) return {};  // a template's scene reference
+    for (const TypeInfo* t : *types)
         if (*t->cppType == *f.refType) return {};
     return "reference \"" + s + "\" leads nowhere: \"" + TargetPath(s) + "\" has no " + wantName +
            " component";
@@ -229,8 +254,13 @@ void AssignRef(void* at, const json& v, const std::any&, const FieldInfo& f, Ass
     auto& ref = At<RefBase>(at);
     ref.setHandle({});
     if (v.is_null()) return;
-    Object* o = ctx.ObjectAt(TargetPath(v.get<std::string>()));
-    if (!o) return;  // checked before: cannot happen
+    const std::string& s = v.get_ref<const std::string&>();
+    Object* o = ctx.ObjectAt(TargetPath(s));
+    if (!o) {  // only a template's scene reference gets here: the rest was checked
+        Log("reference \"" + s + "\" of field " + f.name +
+            " left unset: the scene has no such object");
+        return;
+    }
     if (!f.refType) {
         ref.setHandle(o->handle());  // objects and transforms both hold the object's handle
         return;
@@ -240,6 +270,8 @@ void AssignRef(void* at, const json& v, const std::any&, const FieldInfo& f, Ass
             ref.setHandle(c->handle());
             return;
         }
+    Log("reference \"" + s + "\" of field " + f.name + " left unset: \"" + o->path() +
+        "\" has no such component");
 }
 
 PrintedJson PrintObjectRef(const void* at, const FieldInfo&) {

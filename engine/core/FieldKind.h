@@ -39,6 +39,9 @@ public:
     // The component types on the object at `path` ("A/B") of this file; nullptr when the file
     // has no such object.
     virtual const std::vector<const TypeInfo*>* ObjectTypes(const std::string& path) const = 0;
+    // True for a template file: its "@/Path" references name objects of the scene it will be
+    // placed in, which only exist when it is made.
+    virtual bool InTemplate() const = 0;
     // The checked template NAME, or an empty one with the reason in `error`.
     virtual Template FindTemplate(const std::string& name, std::string& error) = 0;
     // The error returned next is on the line of this key of the value being checked (a call's
@@ -52,6 +55,7 @@ protected:
 // What assigning a checked value may ask of the objects being created.
 class AssignContext {
 public:
+    // "A/B" of the file being made; "/A/B" also of the scene a template is placed in.
     virtual Object* ObjectAt(const std::string& path) const = 0;  // nullptr: none
 
 protected:

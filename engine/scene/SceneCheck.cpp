@@ -14,8 +14,8 @@ namespace {
 
 class Checker : public CheckContext {
 public:
-    Checker(const ParsedJson& json, const TemplateLookup& templates)
-        : json_(json), templates_(templates) {
+    Checker(const ParsedJson& json, const TemplateLookup& templates, bool inTemplate)
+        : json_(json), templates_(templates), inTemplate_(inTemplate) {
         // At most one object per few values: the table is sized once instead of regrown.
         paths_.reserve(json.lines.size() / 4);
     }
@@ -103,6 +103,7 @@ public:
         auto it = paths_.find(path);
         return it == paths_.end() ? nullptr : &it->second;
     }
+    bool InTemplate() const override { return inTemplate_; }
     Template FindTemplate(const std::string& name, std::string& error) override {
         try {
             return templates_(name);
@@ -200,6 +201,7 @@ private:
 
     const ParsedJson& json_;
     const TemplateLookup& templates_;
+    const bool inTemplate_;
     // Every object path of the file, with the types of its components.
     std::unordered_map<std::string, std::vector<const TypeInfo*>> paths_;
     std::string pointAt_;
@@ -208,7 +210,7 @@ private:
 }  // namespace
 
 std::vector<ObjectDesc> CheckScene(const ParsedJson& pj, const TemplateLookup& templates) {
-    Checker c{pj, templates};
+    Checker c{pj, templates, false};
     const json& root = pj.root;
     if (!root.is_object()) c.fail(root, "", "", "a scene file is an object {\"objects\": [...]}");
     for (auto it = root.begin(); it != root.end(); ++it)
@@ -225,7 +227,7 @@ std::vector<ObjectDesc> CheckScene(const ParsedJson& pj, const TemplateLookup& t
 }
 
 ObjectDesc CheckTemplate(const ParsedJson& pj, const TemplateLookup& templates) {
-    Checker c{pj, templates};
+    Checker c{pj, templates, true};
     const json& root = pj.root;
     if (!root.is_object()) c.fail(root, "", "", "a template file is an object {\"object\": {...}}");
     for (auto it = root.begin(); it != root.end(); ++it)

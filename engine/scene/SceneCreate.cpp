@@ -1,5 +1,6 @@
 // Turning checked descriptions into objects: make every object and component, then set the
 // fields (references need all objects made), then wake them together.
+#include <algorithm>
 #include <unordered_map>
 
 #include "engine/core/FieldKind.h"
@@ -18,6 +19,7 @@ public:
         Object& o = world_.CreateObject(d.name, parent);
         const std::string path = parentPath.empty() ? d.name : parentPath + "/" + d.name;
         byPath_[path] = &o;
+        if (!parent) roots_.push_back(&o);
         o.setTag(d.tag);
         o.transform().setLocalPosition(d.position);
         o.transform().setLocalRotation(Quat::Euler(d.rotation));
@@ -38,10 +40,44 @@ public:
     }
 
     Object* ObjectAt(const std::string& path) const override {
+        if (!path.empty() && path[0] == '/') return SceneObjectAt(path.substr(1));
         auto it = byPath_.find(path);
         return it == byPath_.end() ? nullptr : it->second;
     }
 
+private:
+    // "A/B" among the objects being made (a scene file's own), else among the objects already in
+    // the world (the scene a template is placed in).
+    Object* SceneObjectAt(const std::string& path) const {
+        if (auto it = byPath_.find(path); it != byPath_.end()) return it->second;
+        std::size_t from = 0, slash = path.find('/');
+        const std::string root = path.substr(0, slash);
+        Object* at = nullptr;
+        for (auto& o : world_.objects())
+            if (!o->parent() && !o->destroyed() && o->name() == root && !made(*o)) {
+                at = o.get();
+                break;
+            }
+        while (at && slash != std::string::npos) {
+            from = slash + 1;
+            slash = path.find('/', from);
+            const std::string name =
+                path.substr(from, slash == std::string::npos ? slash : slash - from);
+            Object* next = nullptr;
+            for (Object* c : at->children())
+                if (!c->destroyed() && c->name() == name) {
+                    next = c;
+                    break;
+                }
+            at = next;
+        }
+        return at;
+    }
+    bool made(const Object& o) const {
+        return std::find(roots_.begin(), roots_.end(), &o) != roots_.end();
+    }
+
+public:
 private:
     void assign(const ComponentDesc& d, Component& c) {
         static const std::any none;
@@ -68,6 +104,7 @@ private:
 
     World& world_;
     std::unordered_map<std::string, Object*> byPath_;
+    std::vector<Object*> roots_;
     std::vector<std::pair<const ComponentDesc*, Component*>> made_;
 };
 

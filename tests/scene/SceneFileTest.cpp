@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "economy/Contagem.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -291,6 +292,65 @@ TEST(SceneFileTest, TemplatesInstantiateAtThePlaceGiven) {
         << "replaces the template's own turn";
     EXPECT_EQ(a.children().size(), 1u);
     EXPECT_THROW(engine::Instantiate(engine::Template{}, {}, {}), engine::MissingReference);
+}
+
+}  // namespace
+
+namespace {
+
+// A template placed in a scene reaches the scene's own objects through "@/Path"; a scene that
+// lacks them leaves the references unset, with a line each, and the template still loads.
+TEST(SceneFileTest, TemplateSceneReferencesResolveWhereTheTemplateIsPlaced) {
+    test::TestWorld t;
+    t.Load("scene_ref_host");
+    t.Log();
+    EXPECT_EQ(t.Get<slammed::Contagem>("Local")->Botao.get(), t.Find("Target"))
+        << "in a scene file \"@/Target\" is \"@Target\"";
+
+    engine::Template tpl = t.library().FindTemplate("scene_ref");
+    ASSERT_TRUE(tpl);
+    auto* c = engine::Instantiate(tpl).GetComponent<slammed::Contagem>();
+    EXPECT_EQ(c->Botao.get(), t.Find("Target"));
+    EXPECT_EQ(c->TextoContador.get(), t.Get<engine::Text>("Label"));
+    EXPECT_TRUE(t.Log().empty());
+
+    t.Load("box_scene_ref_none");
+    t.Log();
+    auto* lone = engine::Instantiate(tpl).GetComponent<slammed::Contagem>();
+    EXPECT_FALSE(lone->Botao);
+    EXPECT_FALSE(lone->TextoContador);
+    EXPECT_EQ(t.Log(), (std::vector<std::string>{
+                           "reference \"@/Target\" of field Botao left unset: the scene has no "
+                           "such object",
+                           "reference \"@/Canvas/Label#Text\" of field TextoContador left unset: "
+                           "\"Canvas/Label\" has no such component"}));
+}
+
+TEST(SceneFileTest, BadSceneReferencesAreRefusedAtCheck) {
+    test::TestWorld t;
+    const std::string dir = ::testing::TempDir() + "/scene_ref_bad";
+    fs::create_directories(dir);
+    struct Case {
+        const char* ref;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"@/", "reference \"@/\" names no object"},
+        {"@//Target", "reference \"@//Target\" names no object"},
+        {"@/Target/", "reference \"@/Target/\" names no object"},
+        {"@/Nope", "reference \"@/Nope\" leads nowhere: no object \"Nope\" in this file"},
+    };
+    for (const Case& c : cases) {
+        const std::string text = std::string(
+                                     "{\"objects\": [{\"name\": \"Target\"},\n{\"name\": "
+                                     "\"A\", \"components\": [{\"type\": \"Contagem\", "
+                                     "\"fields\": {\"Botao\": \"") +
+                                 c.ref + "\"}}]}]}";
+        EXPECT_EQ(
+            ErrorOf(t, dir, text),
+            dir + "/bad.json:2: object \"A\", component Contagem, field \"Botao\": " + c.error)
+            << c.ref;
+    }
 }
 
 }  // namespace
