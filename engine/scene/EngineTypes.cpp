@@ -8,6 +8,7 @@
 #include "engine/render/RenderTypes.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ClickBinding.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Rect.h"
@@ -41,6 +42,9 @@ void RegisterEngineTypes() {
         .field("highlightedColor", &Button::highlightedColor)
         .field("pressedColor", &Button::pressedColor)
         .field("disabledColor", &Button::disabledColor);
+    TypeBuilder<ClickBinding>(r.Add<ClickBinding>("ClickBinding"))
+        .field("button", &ClickBinding::button)
+        .field("onClick", &ClickBinding::onClick);
     TypeBuilder<Image>(r.Add<Image>("Image"))
         .field("color", &Image::color)
         .enumField("type", &Image::type, {"Simple", "Sliced", "Tiled", "Filled"})

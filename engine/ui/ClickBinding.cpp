@@ -1,0 +1,17 @@
+#include "engine/ui/ClickBinding.h"
+
+#include "engine/core/Object.h"
+#include "engine/ui/Button.h"
+
+namespace engine {
+
+void ClickBinding::Start() {
+    Button& b = *button;  // missing: nothing to bind, and this start stops here
+    Ref<ClickBinding> self(*this);
+    b.AddListener([self] {
+        ClickBinding* me = self.get();
+        if (me && me->enabled() && me->object().activeInHierarchy()) me->onClick.Invoke();
+    });
+}
+
+}  // namespace engine
