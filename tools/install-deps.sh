@@ -17,6 +17,7 @@ packages=(
   libcli11-dev
   libglm-dev
   libbullet-dev
+  libcurl4-openssl-dev
   libgtest-dev libgmock-dev
   libbenchmark-dev
 )

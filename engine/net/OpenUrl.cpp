@@ -28,7 +28,8 @@ bool PlainText(const std::string& s) {
     return true;
 }
 
-// A log line shows the refused text byte for byte, on one line.
+}  // namespace
+
 std::string Printable(const std::string& s) {
     std::string out;
     for (const unsigned char c : s.substr(0, 200)) {
@@ -42,8 +43,6 @@ std::string Printable(const std::string& s) {
     }
     return s.size() > 200 ? out + "..." : out;
 }
-
-}  // namespace
 
 std::optional<std::string> OpenableAddress(const std::string& url) {
     if (url.empty() || url.size() > kMaxUrlBytes || !PlainText(url)) return std::nullopt;

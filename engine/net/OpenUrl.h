@@ -14,6 +14,9 @@ namespace engine {
 std::optional<std::string> OpenableAddress(const std::string& url);
 inline constexpr std::size_t kMaxUrlBytes = 8192;
 
+// A typed or downloaded text for a log line: byte for byte, on one line, at most 200 bytes.
+std::string Printable(const std::string& s);
+
 bool OpenURL(const std::string& url);
 // Headless runs and tests replace the system's opener; the default is SDL_OpenURL.
 void SetUrlOpener(std::function<bool(const std::string&)> opener);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
+#include <string_view>
 
 #include "engine/platform/Assets.h"
 
@@ -52,23 +53,93 @@ void Texture::SetPixels(const std::uint8_t* data, std::size_t size) {
     dirty_ = true;
 }
 
-std::shared_ptr<Texture> Texture::FromImage(const std::uint8_t* bytes, std::size_t size,
-                                            const std::string& label) {
-    if (size > std::size_t(INT32_MAX)) throw std::runtime_error(label + ": file too large");
+namespace {
+
+bool StartsWith(const std::uint8_t* bytes, std::size_t size, std::string_view magic) {
+    return size >= magic.size() && std::memcmp(bytes, magic.data(), magic.size()) == 0;
+}
+
+// stb_image fills a cut-off JPEG with grey instead of failing, so the end is checked here:
+// the end-of-image marker after the last scan. Inside a scan 0xFF is always followed by 0x00
+// or a restart marker, so the pair cannot occur there by chance.
+bool JpegEnds(const std::uint8_t* bytes, std::size_t size) {
+    const std::string_view data(reinterpret_cast<const char*>(bytes), size);
+    const std::size_t scan = data.rfind("\xFF\xDA");
+    const std::size_t end = data.rfind("\xFF\xD9");
+    return scan != std::string_view::npos && end != std::string_view::npos && end > scan;
+}
+
+}  // namespace
+
+std::string Texture::ImageProblem(const std::uint8_t* bytes, std::size_t size) {
+    if (size > std::size_t(INT32_MAX)) return "file too large";
+    const bool png = StartsWith(bytes, size, "\x89PNG\r\n\x1a\n");
+    const bool jpeg = StartsWith(bytes, size, "\xFF\xD8\xFF");
+    if (!png && !jpeg) return "not a PNG or JPEG image";
     int w = 0, h = 0, comp = 0;
+    // stb_image refuses a PNG over 2^30 bytes of pixels without saying why: its size is read
+    // from the first chunk here, so the reason names the size.
+    if (png && size >= 24 && std::memcmp(bytes + 12, "IHDR", 4) == 0) {
+        auto be32 = [&](std::size_t at) {
+            return std::uint32_t(bytes[at]) << 24 | std::uint32_t(bytes[at + 1]) << 16 |
+                   std::uint32_t(bytes[at + 2]) << 8 | std::uint32_t(bytes[at + 3]);
+        };
+        const std::uint32_t pw = be32(16), ph = be32(20);
+        if (pw > std::uint32_t(kMaxSize) || ph > std::uint32_t(kMaxSize))
+            return "image " + std::to_string(pw) + "x" + std::to_string(ph) + " exceeds the " +
+                   SizeText(kMaxSize, kMaxSize) + " limit";
+    }
     // The header alone first: an absurd size is refused before anything is allocated.
     if (!stbi_info_from_memory(bytes, int(size), &w, &h, &comp))
-        throw std::runtime_error(label + ": not a PNG or JPEG image (" + stbi_failure_reason() +
-                                 ")");
+        return std::string("unreadable ") + (png ? "PNG" : "JPEG") + " header (" +
+               stbi_failure_reason() + ")";
     if (w <= 0 || h <= 0 || w > kMaxSize || h > kMaxSize)
-        throw std::runtime_error(label + ": image " + SizeText(w, h) + " exceeds the " +
-                                 SizeText(kMaxSize, kMaxSize) + " limit");
-    stbi_uc* data = stbi_load_from_memory(bytes, int(size), &w, &h, &comp, 4);
-    if (!data) throw std::runtime_error(label + ": cannot decode (" + stbi_failure_reason() + ")");
-    auto tex = std::make_shared<Texture>(w, h, TextureFormat::RGBA8);
-    tex->SetPixels(data, std::size_t(w) * h * 4);
-    stbi_image_free(data);
+        return "image " + SizeText(w, h) + " exceeds the " + SizeText(kMaxSize, kMaxSize) +
+               " limit";
+    if (jpeg && !JpegEnds(bytes, size)) return "JPEG cut short";
+    return {};
+}
+
+namespace {
+
+struct Decoded {
+    stbi_uc* data = nullptr;
+    int w = 0, h = 0;
+    ~Decoded() { stbi_image_free(data); }
+};
+
+// Checks, then decodes to RGBA8; returns why not, or empty.
+std::string Decode(const std::uint8_t* bytes, std::size_t size, Decoded& out) {
+    std::string problem = Texture::ImageProblem(bytes, size);
+    if (!problem.empty()) return problem;
+    int comp = 0;
+    out.data = stbi_load_from_memory(bytes, int(size), &out.w, &out.h, &comp, 4);
+    if (!out.data) return std::string("cannot decode (") + stbi_failure_reason() + ")";
+    return {};
+}
+
+}  // namespace
+
+std::shared_ptr<Texture> Texture::FromImage(const std::uint8_t* bytes, std::size_t size,
+                                            const std::string& label) {
+    Decoded d;
+    const std::string problem = Decode(bytes, size, d);
+    if (!problem.empty()) throw std::runtime_error(label + ": " + problem);
+    auto tex = std::make_shared<Texture>(d.w, d.h, TextureFormat::RGBA8);
+    tex->SetPixels(d.data, std::size_t(d.w) * d.h * 4);
     return tex;
+}
+
+std::string Texture::LoadImage(const std::uint8_t* bytes, std::size_t size) {
+    Decoded d;
+    std::string problem = Decode(bytes, size, d);
+    if (!problem.empty()) return problem;
+    width_ = d.w;
+    height_ = d.h;
+    format_ = TextureFormat::RGBA8;
+    pixels_.assign(d.data, d.data + std::size_t(d.w) * d.h * 4);
+    dirty_ = true;
+    return {};
 }
 
 std::shared_ptr<Texture> Texture::FromFile(const std::string& path) {

@@ -33,6 +33,13 @@ public:
                                               const std::string& label = "image");
     static std::shared_ptr<Texture> FromFile(const std::string& path);
 
+    // Why `bytes` are no image a texture takes, or empty when they are one: a PNG or JPEG by
+    // its signature, at most kMaxSize a side by its header, and not cut short. Decodes nothing.
+    static std::string ImageProblem(const std::uint8_t* bytes, std::size_t size);
+    // Replaces this texture's size and pixels with the image (RGBA8). Returns why the bytes
+    // were refused, the texture then unchanged; empty on success.
+    std::string LoadImage(const std::uint8_t* bytes, std::size_t size);
+
     int width() const { return width_; }
     int height() const { return height_; }
     TextureFormat format() const { return format_; }
