@@ -8,6 +8,8 @@ void CONTADOR::Start() {
     _Imagem->setEnabled(false);
     emissorSom = object().GetComponent<engine::AudioSource>();
     emissorSom->clip = AudioImagem;
+    // Replaces whatever the file gave.
+    Colisores.raw().clear();
     engine::Collider::CollectInChildren(object(), Colisores.raw());
 }
 

@@ -2,15 +2,22 @@
 // colliders, other triggers and the trigger's own body are never reported; a switched-off
 // trigger is silent and reports what is inside anew when switched on; wheels roll through.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "economy/CONTADOR.h"
+#include "engine/core/FieldKind.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/physics/WheelCollider.h"
+#include "engine/scene/SceneFile.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
@@ -179,6 +186,56 @@ TEST(TriggerTest, WheelsRollThroughTriggers) {
         }
     }
     EXPECT_NEAR(rest[1], rest[0], 1e-3f);
+}
+
+// A collider reference names a collider of any type by its type, or the object's first one.
+TEST(TriggerTest, ColliderReferencesInSceneFiles) {
+    test::TestWorld t;
+    t.Load("trigger_refs");
+    auto* marker = t.Get<slammed::CONTADOR>("M");
+    ASSERT_EQ(marker->Colisores.size(), 4u);
+    EXPECT_EQ(marker->Colisores[0].get(), t.Get<engine::SphereCollider>("M"));
+    EXPECT_EQ(marker->Colisores[1].get(), t.Get<engine::BoxCollider>("M"));
+    EXPECT_FALSE(marker->Colisores[2]);
+    EXPECT_EQ(marker->Colisores[3].get(), t.Get<engine::WheelCollider>("W"));
+    EXPECT_TRUE(t.Get<engine::BoxCollider>("M")->isTrigger);
+    const engine::FieldInfo& f = *engine::Registry::instance().Find("CONTADOR")->field("Colisores");
+    EXPECT_EQ(f.kind().print(&marker->Colisores[0], f), engine::PrintedJson("@M#SphereCollider"));
+    t.Frames(1);  // the marker's start replaces them with its own
+    ASSERT_EQ(marker->Colisores.size(), 3u);
+    EXPECT_EQ(marker->Colisores[0].get(), t.Get<engine::BoxCollider>("M"));
+
+    struct Case {
+        const char* ref;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"@L", "reference \"@L\" leads nowhere: \"L\" has no collider"},
+        {"@M#CapsuleCollider",
+         "reference \"@M#CapsuleCollider\" leads nowhere: \"M\" has no CapsuleCollider component"},
+        {"@M#Text", "expects a collider, the reference names Text"},
+        {"@Nowhere", "reference \"@Nowhere\" leads nowhere: no object \"Nowhere\" in this file"},
+    };
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("slammed-trigger-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    for (const Case& c : cases) {
+        std::ofstream(dir / "bad.json")
+            << "{\"objects\": [{\"name\": \"L\", \"components\": [{\"type\": \"Text\"}]},\n"
+               "{\"name\": \"M\", \"components\": [{\"type\": \"BoxCollider\"}, {\"type\": "
+               "\"CONTADOR\", \"fields\": {\n\"Colisores\": [\""
+            << c.ref << "\"]}}]}]}";
+        engine::SceneLibrary lib({dir.string()}, {test::FixturesDir()});
+        auto job = lib.Begin("bad");
+        while (job->Step() < 1 && !job->failed()) {
+        }
+        ASSERT_TRUE(job->failed()) << c.ref;
+        EXPECT_EQ(job->error(),
+                  (dir / "bad.json").string() +
+                      ":3: object \"M\", component CONTADOR, field \"Colisores\"[0]: " + c.error)
+            << c.ref;
+    }
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
