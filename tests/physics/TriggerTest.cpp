@@ -24,7 +24,7 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-// Records what entered, with the fixed step it was told in.
+// Records the names of what entered, in order.
 struct Seen : engine::Component {
     Strings entered;
     void OnTriggerEnter(engine::Object& other) override { entered.push_back(other.name()); }
