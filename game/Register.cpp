@@ -1,5 +1,6 @@
 #include "game/Register.h"
 
+#include "economy/CONTADOR.h"
 #include "economy/Contagem.h"
 #include "economy/Dinheiro.h"
 #include "economy/Distancia.h"
@@ -39,6 +40,7 @@ void RegisterGameTypes() {
     r.Add<Dinheiro>("Dinheiro");
     r.Add<Distancia>("Distancia");
     r.Add<Contagem>("Contagem");
+    r.Add<CONTADOR>("CONTADOR");
     r.Add<SelectionCarros>("SelectionCarros");
     r.Add<SelectionCar>("SelectionCar");
     r.Add<SeleçaoRodas>("SeleçaoRodas");

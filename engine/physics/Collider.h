@@ -3,7 +3,17 @@
 // the object's scale. A collider is in the physics world while it is enabled on an active
 // object; disabling it takes it out at once (a body no longer touches it). Its shape is read
 // when it joins: re-enable it to apply a changed size.
+//
+// A trigger (`isTrigger`, also read when it joins) is a volume that bodies pass through: after
+// each step it reports every Rigidbody (dynamic or kinematic) that overlaps it now and did not
+// at the previous step, once, as OnTriggerEnter on both objects: the trigger's object gets the
+// body's object (the one carrying the Rigidbody) and the body's object gets the trigger's.
+// Static colliders, other triggers and the trigger's own body are never reported. A trigger
+// is never part of a body's shape; it follows its object every step. Switched off, it leaves
+// at once and forgets what was inside: switched on again, it reports the bodies inside anew.
+// Entries found in one step are all delivered, even if an earlier one switched it off.
 #include <memory>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -13,6 +23,7 @@ namespace engine {
 
 class Mesh;
 class PhysicsWorld;
+class WheelCollider;
 
 // What a collider looks like, for the physics world to build its shape from.
 struct ShapeDesc {
@@ -28,6 +39,7 @@ struct ShapeDesc {
 class Collider : public Component {
 public:
     Vec3 center{};
+    bool isTrigger = false;
 
     virtual ShapeDesc shape() = 0;
     bool inWorld() const { return physics_ != nullptr; }
@@ -36,14 +48,29 @@ public:
     void OnDisable() override;
     ~Collider() override;
 
+    // Appends the colliders of `o` and of its active descendants, enabled or not, in
+    // hierarchy order (each object's own first).
+    static void CollectInChildren(Object& o, std::vector<Ref<Collider>>& out);
+
     template <class Self>
     static void Describe(TypeBuilder<Self>& t) {
         t.field("center", &Self::center);
+        // A wheel is a ray, never a volume.
+        if constexpr (!std::is_same_v<Self, WheelCollider>) t.field("isTrigger", &Self::isTrigger);
     }
 
 private:
     friend class PhysicsWorld;
     PhysicsWorld* physics_ = nullptr;
 };
+
+// Scene files name a collider by its own type ("@Marker#BoxCollider") or by its object alone
+// (the first collider there); see engine/physics/ColliderKind.cpp.
+namespace detail {
+template <>
+struct KindKey<Ref<Collider>> {
+    using type = Ref<Collider>;
+};
+}  // namespace detail
 
 }  // namespace engine

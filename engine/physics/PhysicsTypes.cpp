@@ -11,6 +11,7 @@
 namespace engine {
 
 void RegisterPhysicsTypes() {
+    RegisterColliderKind();
     Registry& r = Registry::instance();
     r.Add<BoxCollider>("BoxCollider");
     r.Add<SphereCollider>("SphereCollider");

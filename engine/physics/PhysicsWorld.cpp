@@ -1,5 +1,6 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include <BulletCollision/CollisionDispatch/btGhostObject.h>
 #include <BulletCollision/CollisionShapes/btTriangleMesh.h>
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 #include <btBulletDynamicsCommon.h>
@@ -9,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/Handle.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
@@ -102,6 +104,8 @@ public:
                 : ClosestRayResultCallback(a, b), self(&s) {}
             bool needsCollision(btBroadphaseProxy* proxy) const override {
                 if (proxy->m_clientObject == self) return false;
+                // Wheels roll through trigger volumes.
+                if (proxy->m_collisionFilterGroup & btBroadphaseProxy::SensorTrigger) return false;
                 return ClosestRayResultCallback::needsCollision(proxy);
             }
             const btCollisionObject* self;
@@ -137,6 +141,11 @@ struct PhysicsWorld::Impl {
         std::unique_ptr<btTriangleMesh> triangles;
         std::unique_ptr<btCollisionShape> shape;
         std::unique_ptr<btRigidBody> staticBody;
+        // A trigger: read when it joined. Its ghost finds what overlaps it; `inside` holds the
+        // bodies (Rigidbody handles) it overlapped after the last step.
+        bool trigger = false;
+        std::unique_ptr<btPairCachingGhostObject> ghost;
+        std::vector<Handle> inside;
     };
     // What a body was last built with, to see a change made from code.
     struct Settings {
@@ -163,6 +172,7 @@ struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
+    btGhostPairCallback ghostPairs;  // keeps each ghost's own list of overlapping pairs
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
     std::unordered_map<const Collider*, Part> parts;
@@ -170,8 +180,14 @@ struct PhysicsWorld::Impl {
     std::vector<Collider*> pending;  // join order
     std::vector<Rigidbody*> dirty;
     std::vector<Body*> stepOrder;  // bodies in the order they joined
+    std::vector<Part*> triggers;   // in the order they joined the simulation
+    btManifoldArray manifolds;     // the trigger pass's buffers, kept
+    std::vector<Handle> overlapping;
 
-    Impl(World& w, PhysicsWorld* p) : world(w), self(p) { dynamics.setGravity({0, -9.81f, 0}); }
+    Impl(World& w, PhysicsWorld* p) : world(w), self(p) {
+        dynamics.setGravity({0, -9.81f, 0});
+        broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostPairs);
+    }
 
     ~Impl() {
         for (auto& [rb, b] : bodies) {
@@ -180,6 +196,7 @@ struct PhysicsWorld::Impl {
         }
         for (auto& [c, part] : parts) {
             dropStatic(part);
+            dropGhost(part);
             part.collider->physics_ = nullptr;
         }
     }
@@ -290,6 +307,81 @@ struct PhysicsWorld::Impl {
         p.triangles.reset();
     }
 
+    // --- triggers
+
+    // Triggers see moving bodies only: static colliders and other triggers are filtered out
+    // before any overlap is computed.
+    static constexpr int kTriggerGroup = btBroadphaseProxy::SensorTrigger;
+    static constexpr int kTriggerMask =
+        btBroadphaseProxy::AllFilter ^ (btBroadphaseProxy::StaticFilter | kTriggerGroup);
+
+    void buildGhost(Part& p) {
+        buildShape(p, false);
+        if (!p.shape) return;
+        p.ghost = std::make_unique<btPairCachingGhostObject>();
+        p.ghost->setCollisionShape(p.shape.get());
+        p.ghost->setWorldTransform(PoseOf(*p.collider));
+        p.ghost->setCollisionFlags(p.ghost->getCollisionFlags() |
+                                   btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        // A sleeping ghost beside a sleeping body would stop seeing it.
+        p.ghost->setActivationState(DISABLE_DEACTIVATION);
+        dynamics.addCollisionObject(p.ghost.get(), kTriggerGroup, kTriggerMask);
+        triggers.push_back(&p);
+    }
+
+    void dropGhost(Part& p) {
+        if (!p.ghost) return;
+        dynamics.removeCollisionObject(p.ghost.get());
+        std::erase(triggers, &p);
+        p.ghost.reset();
+        p.shape.reset();
+        p.triangles.reset();
+        p.inside.clear();
+    }
+
+    // Whether the pair's narrow phase of the last step found the two touching.
+    bool touching(const btBroadphasePair& pair) {
+        btBroadphasePair* found = dynamics.getPairCache()->findPair(pair.m_pProxy0, pair.m_pProxy1);
+        if (!found || !found->m_algorithm) return false;
+        manifolds.resize(0);
+        found->m_algorithm->getAllContactManifolds(manifolds);
+        for (int i = 0; i < manifolds.size(); ++i)
+            for (int j = 0; j < manifolds[i]->getNumContacts(); ++j)
+                if (manifolds[i]->getContactPoint(j).getDistance() <= 0) return true;
+        return false;
+    }
+
+    // Queues an enter for each body overlapping a trigger now and not after the last step.
+    void reportTriggers() {
+        for (Part* t : triggers) {
+            overlapping.clear();
+            btBroadphasePairArray& pairs =
+                t->ghost->getOverlappingPairCache()->getOverlappingPairArray();
+            for (int i = 0; i < pairs.size(); ++i) {
+                const btBroadphasePair& pair = pairs[i];
+                btBroadphaseProxy* other = pair.m_pProxy0->m_clientObject == t->ghost.get()
+                                               ? pair.m_pProxy1
+                                               : pair.m_pProxy0;
+                auto* b = static_cast<Body*>(
+                    static_cast<btCollisionObject*>(other->m_clientObject)->getUserPointer());
+                if (!b || !touching(pair)) continue;
+                const Handle h = b->rb->handle();
+                if (std::find(overlapping.begin(), overlapping.end(), h) != overlapping.end())
+                    continue;
+                overlapping.push_back(h);
+                if (std::find(t->inside.begin(), t->inside.end(), h) != t->inside.end()) continue;
+                if (ownerOf(*t->collider) == b->rb) continue;  // its own body
+                world.QueueTriggerEnter(t->collider->object(), b->rb->object());
+                world.QueueTriggerEnter(b->rb->object(), t->collider->object());
+            }
+            t->inside.swap(overlapping);
+        }
+    }
+
+    void forget(const Rigidbody& rb) {
+        for (Part* t : triggers) std::erase(t->inside, rb.handle());
+    }
+
     // --- bodies
 
     void dropBody(Body& b) {
@@ -356,7 +448,15 @@ struct PhysicsWorld::Impl {
             b.body->setActivationState(DISABLE_DEACTIVATION);
         }
         if (!s.useGravity) b.body->setFlags(b.body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
-        dynamics.addRigidBody(b.body.get());
+        b.body->setUserPointer(&b);
+        if (s.isKinematic)
+            // Bullet files a kinematic body with the static ones; triggers must tell them apart.
+            dynamics.addRigidBody(
+                b.body.get(), btBroadphaseProxy::KinematicFilter,
+                btBroadphaseProxy::AllFilter ^
+                    (btBroadphaseProxy::StaticFilter | btBroadphaseProxy::KinematicFilter));
+        else
+            dynamics.addRigidBody(b.body.get());
         if (!s.useGravity) b.body->setGravity({0, 0, 0});
         if (!s.isKinematic) {
             b.body->setLinearVelocity(linear);
@@ -405,7 +505,7 @@ struct PhysicsWorld::Impl {
             other && other != &rb && other->physics_ == self)
             return;
         for (Collider* c : o.GetComponents<Collider>())
-            if (c->physics_ == self) out.push_back(&parts.at(c));
+            if (c->physics_ == self && !parts.at(c).trigger) out.push_back(&parts.at(c));
         for (Object* child : o.children()) collectParts(*child, rb, out);
     }
 
@@ -423,7 +523,10 @@ struct PhysicsWorld::Impl {
         for (Collider* c : joining) {
             Part& p = parts.at(c);
             p.pending = false;
-            if (Rigidbody* rb = ownerOf(*c)) {
+            p.trigger = c->isTrigger && !p.wheel;
+            if (p.trigger) {
+                buildGhost(p);
+            } else if (Rigidbody* rb = ownerOf(*c)) {
                 Body& b = bodies.at(rb);
                 p.owner = rb;
                 if (p.wheel)
@@ -488,9 +591,11 @@ struct PhysicsWorld::Impl {
         sync();
         for (Body* b : stepOrder)
             if (b->body) beforeStep(*b);
+        for (Part* t : triggers) t->ghost->setWorldTransform(PoseOf(*t->collider));
         dynamics.stepSimulation(dt, 0, dt);
         for (Body* b : stepOrder)
             if (b->body) afterStep(*b);
+        reportTriggers();
     }
 };
 
@@ -547,6 +652,8 @@ void PhysicsWorld::Leave(Collider& c) {
     Impl::Part& p = it->second;
     if (p.pending)
         std::erase(impl_->pending, &c);
+    else if (p.trigger)
+        impl_->dropGhost(p);
     else if (p.owner)
         impl_->detach(p);
     else
@@ -594,6 +701,7 @@ void PhysicsWorld::Leave(Rigidbody& rb) {
     for (WheelCollider* w : b.wheels) requeue(w);
     std::erase(impl_->dirty, &rb);
     std::erase(impl_->stepOrder, &b);
+    impl_->forget(rb);
     rb.physics_ = nullptr;
     impl_->bodies.erase(it);
 }

@@ -9,6 +9,9 @@
 // compound shape, wheel colliders under it its raycast vehicle, and any other collider is a
 // static body. The Rigidbody's object follows its body after every step; moving the object
 // from code moves the body.
+//
+// Trigger colliders are ghost objects apart from every body: after the step each one queues
+// on the World an enter, both ways, for every body that began to overlap it (Collider.h).
 #include <memory>
 
 #include "engine/core/Math.h"
