@@ -15,6 +15,10 @@
 #include "garage/SuspAr.h"
 #include "garage/TesteSuspUI.h"
 #include "garage/selecao.h"
+#include "presentation/Efeito.h"
+#include "presentation/Graficos.h"
+#include "presentation/Otimizacao.h"
+#include "presentation/Sombras.h"
 #include "sceneflow/LOAD.h"
 #include "sceneflow/LevelLoader.h"
 #include "sceneflow/Menu.h"
@@ -45,6 +49,10 @@ void RegisterGameTypes() {
     r.Add<selecao>("selecao");
     r.Add<SaveSuspension>("SaveSuspension");
     r.Add<SuspAr>("SuspAr");
+    r.Add<Graficos>("Graficos");
+    r.Add<Sombras>("Sombras");
+    r.Add<Otimizacao>("Otimizacao");
+    r.Add<Efeito>("Efeito");
     TesteSuspUI::DescribeRecords(r.Add<TesteSuspUI>("TesteSuspUI"));
     DataGame::RegisterStatics();
     DataGame1::RegisterStatics();
