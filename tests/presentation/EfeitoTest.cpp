@@ -169,3 +169,18 @@ TEST_F(EfeitoTest, MissingResourceOrShaderPassesThroughWithOneLogLine) {
 }
 
 }  // namespace
+
+namespace {
+
+// The screenshot scene: a car under the effect at its defaults, with nothing to complain of.
+TEST(EfeitoSceneTest, ShowFixtureGradesQuietly) {
+    test::TestWorld t;
+    t.Load("look_show");
+    t.Frames(2);
+    Efeito* e = t.Get<Efeito>("Camera");
+    ASSERT_NE(e, nullptr);
+    EXPECT_TRUE(e->colorMaterial && e->shader);
+    EXPECT_TRUE(t.Log().empty());
+}
+
+}  // namespace

@@ -7,8 +7,8 @@
 //   _Saturation extra colourfulness, 1 doubles it (SaturN_ON)
 //   _VignetteIntensity  darkening towards the corners, negative lightens (Vignette_ON)
 //   _Color      a tint screened over the image, 1 per channel at most halfway to full
-// ACES_ON tones linear light with the ACES filmic fit, scaled so the brightest pixel the
-// source can hold stays white: highlights roll off instead of clipping.
+// ACES_ON tones linear light with the ACES filmic fit: deeper shadows, highlights that roll
+// off instead of clipping (the source's white lands a little below white until exposed up).
 #ifdef GL_ES
 precision highp float;
 #endif
@@ -29,11 +29,10 @@ vec3 Aces(vec3 x) {
 
 void main() {
     vec4 src = texture(_MainTex, v_UV);
-    float gain = exp2(clamp(_Exposure, -16.0, 16.0));
-    vec3 lin = pow(src.rgb, vec3(2.2)) * gain;
+    vec3 lin = pow(src.rgb, vec3(2.2)) * exp2(clamp(_Exposure, -16.0, 16.0));
 #ifdef ACES_ON
     // 0.6 maps the fit's input to scene-referred light.
-    lin = Aces(lin * 0.6) / Aces(vec3(gain * 0.6));
+    lin = Aces(lin * 0.6);
 #endif
     vec3 c = pow(max(lin, 0.0), vec3(max(_Gamma, 0.01)));
     c = (c - 0.5) * _Contrast + 0.5;
