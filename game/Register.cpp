@@ -17,6 +17,10 @@
 #include "garage/TesteSuspUI.h"
 #include "garage/selecao.h"
 #include "presentation/URL_texture.h"
+#include "presentation/Efeito.h"
+#include "presentation/Graficos.h"
+#include "presentation/Otimizacao.h"
+#include "presentation/Sombras.h"
 #include "sceneflow/LOAD.h"
 #include "sceneflow/LevelLoader.h"
 #include "sceneflow/Menu.h"
@@ -49,6 +53,10 @@ void RegisterGameTypes() {
     r.Add<SaveSuspension>("SaveSuspension");
     r.Add<SuspAr>("SuspAr");
     r.Add<URL_texture>("URL_texture");
+    r.Add<Graficos>("Graficos");
+    r.Add<Sombras>("Sombras");
+    r.Add<Otimizacao>("Otimizacao");
+    r.Add<Efeito>("Efeito");
     TesteSuspUI::DescribeRecords(r.Add<TesteSuspUI>("TesteSuspUI"));
     DataGame::RegisterStatics();
     DataGame1::RegisterStatics();

@@ -104,6 +104,7 @@ void Graphics::DrawFullScreen() {
 }
 
 void Graphics::Blit(RenderTexture& src, RenderTexture& dst, Material& m) {
+    if (dst.width() <= 0 || dst.height() <= 0) return;  // the no-window render step's images
     m.SetTexture("_MainTex", &src);
     glBindFramebuffer(GL_FRAMEBUFFER, dst.framebuffer());
     glViewport(0, 0, dst.width(), dst.height());
@@ -117,6 +118,7 @@ void Graphics::Blit(RenderTexture& src, RenderTexture& dst, Material& m) {
 }
 
 void Graphics::Blit(RenderTexture& src, RenderTexture& dst) {
+    if (dst.width() <= 0 || dst.height() <= 0) return;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, src.framebuffer());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, dst.framebuffer());
     const bool same = src.width() == dst.width() && src.height() == dst.height();

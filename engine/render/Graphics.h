@@ -1,5 +1,6 @@
 #pragma once
 // Full-screen passes for post-render components: draw a material over a whole target.
+// An empty target (0 x 0, as the no-window render step hands out) draws nothing.
 #include <string>
 #include <vector>
 

@@ -4,11 +4,13 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ResourceKinds.h"
 
 namespace engine {
 
 void RegisterRenderTypes() {
     RegisterProfileKind();
+    RegisterResourceKinds();
     Registry& r = Registry::instance();
     r.Add<Camera>("Camera");
     r.Add<Light>("Light");

@@ -120,6 +120,10 @@ bool Shaders::Exists(const std::string& name) {
     return !FindFile(name, ".vert").empty() && !FindFile(name, ".frag").empty();
 }
 
+std::shared_ptr<Shader> Shaders::Find(const std::string& name) {
+    return Exists(name) ? std::make_shared<Shader>(name) : nullptr;
+}
+
 ShaderProgram& Shaders::Get(const std::string& name, const std::vector<std::string>& keywords) {
     std::vector<std::string> sorted = keywords;
     std::sort(sorted.begin(), sorted.end());

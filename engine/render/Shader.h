@@ -9,6 +9,17 @@
 
 namespace engine {
 
+// A shader found by name, as a material names it. Its programs are built later, per variant,
+// once a context is current (Shaders::Get).
+class Shader {
+public:
+    explicit Shader(std::string name) : name_(std::move(name)) {}
+    const std::string& name() const { return name_; }
+
+private:
+    std::string name_;
+};
+
 class ShaderProgram {
 public:
     ShaderProgram(unsigned program, std::string name) : program_(program), name_(std::move(name)) {}
@@ -50,6 +61,8 @@ public:
     static const std::vector<std::string>& searchPaths();
     // Whether NAME.vert and NAME.frag exist in a shader folder (no GL needed).
     static bool Exists(const std::string& name);
+    // The shader of that name, nullptr when its files are missing (no GL needed).
+    static std::shared_ptr<Shader> Find(const std::string& name);
     // The program for the variant; needs a current context. Throws std::runtime_error naming
     // the file on a missing file or a compile or link error.
     static ShaderProgram& Get(const std::string& name, const std::vector<std::string>& keywords);
