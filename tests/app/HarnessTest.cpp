@@ -267,10 +267,10 @@ TEST_F(HarnessTest, HeadlessScreenshotShowsTheMenuButtons) {
     ASSERT_EQ(h, 720);
     auto at = [&](int x, int y) { return px.get() + (static_cast<std::size_t>(y) * w + x) * 3; };
     // The "Garagem" button: a dark panel near the bottom, with light text in its middle.
-    const unsigned char* panel = at(480, 505);
+    const unsigned char* panel = at(480, 465);
     EXPECT_LT(panel[0] + panel[1] + panel[2], 200) << "the button's panel is dark";
     int light = 0;
-    for (int y = 515; y < 555; ++y)
+    for (int y = 475; y < 510; ++y)
         for (int x = 560; x < 720; ++x) light += at(x, y)[0] > 200;
     EXPECT_GT(light, 50) << "its label is drawn";
     const unsigned char* sky = at(20, 20);
