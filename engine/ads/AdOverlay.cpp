@@ -126,10 +126,12 @@ void AdOverlay::BuildCard() {
     for (int i = 0; i < 4; ++i)
         Box(pic, "AdStripe", {40.0f + 30 * i, 60.0f + 32 * i}, {260.0f - 40 * i, 10},
             Rgb(0.4f, 0.85f, 0.85f, 0.8f));
-    Object& tyre = Box(pic, "AdTyre", {120, 0}, {190, 190}, Rgb(0.08f, 0.08f, 0.09f), mid, mid);
+    Object& tyre = Box(pic, "AdTyre", {40, 0}, {190, 190}, Rgb(0.08f, 0.08f, 0.09f), mid, mid);
     Box(tyre, "AdRim", {0, 0}, {120, 120}, Rgb(0.78f, 0.8f, 0.84f), mid, mid);
     Box(tyre, "AdHub", {0, 0}, {44, 44}, Rgb(0.35f, 0.36f, 0.4f), mid, mid);
-    Label(pic, "AdBadge", "-30%", 40, Rgb(1, 1, 1), {-40, 30}, {150, 70}, {1, 0}, {1, 0});
+    Object& tag =
+        Box(pic, "AdBadge", {-24, 24}, {130, 56}, Rgb(0.85f, 0.1f, 0.15f), {1, 0}, {1, 0});
+    Label(tag, "AdBadgeText", "-30%", 34, Rgb(1, 1, 1), {0, 0}, {130, 56});
     Label(card, "AdTitle", "GripMax Street Tyres", 44, Rgb(0.1f, 0.1f, 0.12f), {0, 300}, {760, 60},
           {0.5f, 0}, {0.5f, 0});
     Label(card, "AdTagline", "Low, wide and sticky. This week only in every tyre shop.", 24,
@@ -149,7 +151,7 @@ void AdOverlay::BuildVideo() {
     Object& stage = Box(root, "AdStage", {0, 0}, {kW, kH}, {0, 0, 0, 0}, mid, mid);
     for (int i = 0; i < kStreaks; ++i)
         movers_[moverCount_++] =
-            Box(stage, "AdStreak", {0, 90.0f + 60 * i}, {220, 6}, Rgb(1, 1, 1, 0.35f))
+            Box(stage, "AdStreak", {0, 230.0f + 45 * i}, {220, 6}, Rgb(1, 1, 1, 0.35f))
                 .GetComponent<Rect>();
     for (int i = 0; i < kConfetti; ++i)
         movers_[moverCount_++] =
