@@ -41,9 +41,8 @@ private:
 
 class DemoRewarded : public RewardedVideo {
 public:
-    void LoadAd(const AdRequest&, const std::string&) override {
-        if (!playing_) fill_.Request();
-    }
+    // The game asks for the next video while one plays; it loads meanwhile.
+    void LoadAd(const AdRequest&, const std::string&) override { fill_.Request(); }
     bool IsLoaded() const override { return !playing_ && fill_.Filled(); }
     void Show() override {
         if (!IsLoaded()) return;

@@ -19,25 +19,33 @@ namespace {
 TEST(AdScriptTest, DemoAdsEndAsThePlayerCausesFromAScript) {
     struct Case {
         const char* name;
+        const char* scene;
         const char* flags;
         const char* script;
         const char* out;
     };
     const Case cases[] = {
-        {"watched", "", "seconds 7\nprint field Prompt ExibirAnuncio Finished\nprint log\n",
+        {"watched", "ads_prompt", "",
+         "seconds 7\nprint field Prompt ExibirAnuncio Finished\nprint log\n",
          "field Prompt ExibirAnuncio Finished = true\nlog = [\"Ad Finished. Rewarding "
          "player...\"]\n"},
-        {"skip before it shows is refused", "", "seconds 2\nclick AdSkip\nframes 1\nprint log\n",
+        {"skip before it shows is refused", "ads_prompt", "",
+         "seconds 2\nclick AdSkip\nframes 1\nprint log\n",
          "log = [\"click on \\\"AdSkip\\\" did not reach a button: inactive or not "
          "interactable\"]\n"},
-        {"skipped", "",
+        {"skipped", "ads_prompt", "",
          "seconds 3.2\nclick AdSkip\nframes 1\nprint active Overlay\nprint active "
          "Content\nprint log\n",
          "active Overlay = false\nactive Content = true\nlog = [\"Ad skipped. Son, I am "
          "dissapointed in you\"]\n"},
-        {"offline", "--offline",
+        {"offline", "ads_prompt", "--offline",
          "seconds 7\nprint active AdOverlay\nprint active Content\nprint log\n",
          "active AdOverlay = null\nactive Content = true\nlog = []\n"},
+        {"a card, once, closed", "ads_demo", "",
+         "seconds 1.2\nclick Interstitial\nframes 2\nprint active AdClose\nclick "
+         "Interstitial\nclick AdClose\nframes 2\nprint active AdOverlay\nprint log\n",
+         "active AdClose = true\nactive AdOverlay = null\nlog = [\"Mostrou "
+         "INTERSTITICIAL\",\"Mostrou INTERSTITICIAL\"]\n"},
     };
     const fs::path dir = fs::temp_directory_path() / ("slammed-ads-" + std::to_string(::getpid()));
     fs::create_directories(dir / "data");
@@ -45,7 +53,7 @@ TEST(AdScriptTest, DemoAdsEndAsThePlayerCausesFromAScript) {
         std::ofstream(dir / "script.txt") << c.script;
         const std::string cmd = std::string(SLAMMED_BINARY) + " --headless --script - --data-dir " +
                                 (dir / "data").string() + " --scenes " + test::FixturesDir() +
-                                " --scene ads_prompt " + c.flags + " < " +
+                                " --scene " + c.scene + " " + c.flags + " < " +
                                 (dir / "script.txt").string() + " > " + (dir / "out").string();
         const int rc = std::system(cmd.c_str());
         EXPECT_TRUE(WIFEXITED(rc) && WEXITSTATUS(rc) == 0) << c.name;

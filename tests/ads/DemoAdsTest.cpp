@@ -123,13 +123,13 @@ TEST_F(DemoAdsTest, TheRewardedVideoRewardsOnlyAWatchedEnd) {
     display.Rewarded().LoadAd({}, "");
     Seconds(ads::kFillSeconds);
     display.Rewarded().Show();
+    EXPECT_FALSE(display.Rewarded().IsLoaded()) << "used up by its show";
+    display.Rewarded().LoadAd({}, "");  // the next one, asked for at once as the manager does
     Seconds(ads::AdOverlay::kSkipAfter + 0.1);
     Click("AdSkip");
     t.Frames(1);
     EXPECT_TRUE(rewards.empty());
-    EXPECT_FALSE(display.Rewarded().IsLoaded()) << "used up by its show";
-    display.Rewarded().LoadAd({}, "");
-    Seconds(ads::kFillSeconds);
+    EXPECT_TRUE(display.Rewarded().IsLoaded()) << "loaded while the first one played";
     display.Rewarded().Show();
     Seconds(ads::AdOverlay::kVideoSeconds + 0.1);
     EXPECT_EQ(rewards, std::vector<std::string>{"coins 10"});
