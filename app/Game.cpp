@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "engine/ads/AdSettings.h"
+#include "engine/ads/DemoAds.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
 #include "engine/core/StaticState.h"
@@ -58,6 +60,9 @@ int Game::Start() {
     }
 
     const std::string assets = engine::AssetsDir();
+    engine::ads::AdSettings::Load((fs::path(assets) / "resources" / "ads.json").string());
+    engine::ads::DisplayAds::Install(std::make_unique<engine::ads::DemoDisplayAds>());
+    engine::ads::VideoAds::Install(std::make_unique<engine::ads::DemoVideoAds>());
     std::vector<std::string> scenes = options_.sceneDirs, templates = options_.sceneDirs;
     scenes.push_back((fs::path(assets) / "scenes").string());
     templates.push_back((fs::path(assets) / "templates").string());

@@ -1,9 +1,13 @@
 #include "game/Register.h"
 
 #include "economy/CONTADOR.h"
+#include "economy/AdmobAds.h"
+#include "economy/AnuncioConfig.h"
+#include "economy/CarregamentoFalso.h"
 #include "economy/Contagem.h"
 #include "economy/Dinheiro.h"
 #include "economy/Distancia.h"
+#include "economy/ExibirAnuncio.h"
 #include "engine/core/Registry.h"
 #include "garage/Rotacao.h"
 #include "garage/RotacaoCarro.h"
@@ -45,6 +49,10 @@ void RegisterGameTypes() {
     r.Add<Distancia>("Distancia");
     r.Add<Contagem>("Contagem");
     r.Add<CONTADOR>("CONTADOR");
+    r.Add<AdmobAds>("AdmobAds");
+    r.Add<ExibirAnuncio>("ExibirAnuncio");
+    r.Add<AnuncioConfig>("AnuncioConfig");
+    r.Add<CarregamentoFalso>("CarregamentoFalso");
     r.Add<SelectionCarros>("SelectionCarros");
     r.Add<SelectionCar>("SelectionCar");
     r.Add<SeleçaoRodas>("SeleçaoRodas");
@@ -60,6 +68,7 @@ void RegisterGameTypes() {
     TesteSuspUI::DescribeRecords(r.Add<TesteSuspUI>("TesteSuspUI"));
     DataGame::RegisterStatics();
     DataGame1::RegisterStatics();
+    AdmobAds::RegisterStatics();
 }
 
 }  // namespace slammed
