@@ -1,5 +1,8 @@
 #include "game/Register.h"
 
+#include "accessories/Abafador.h"
+#include "accessories/Leds.h"
+#include "accessories/Panel.h"
 #include "economy/Contagem.h"
 #include "economy/Dinheiro.h"
 #include "economy/Distancia.h"
@@ -46,6 +49,14 @@ void RegisterGameTypes() {
     r.Add<SaveSuspension>("SaveSuspension");
     r.Add<SuspAr>("SuspAr");
     TesteSuspUI::DescribeRecords(r.Add<TesteSuspUI>("TesteSuspUI"));
+    r.Add<PORTAESQUERDA>("PORTAESQUERDA");
+    r.Add<PORTADIREITA>("PORTADIREITA");
+    r.Add<PORTAATRASESQUERDA>("PORTAATRASESQUERDA");
+    r.Add<PORTAATRASDIREITA>("PORTAATRASDIREITA");
+    r.Add<PortaMalaUno>("PortaMalaUno");
+    r.Add<CAPO>("CAPO");
+    r.Add<Leds>("Leds");
+    r.Add<Abafador>("Abafador");
     DataGame::RegisterStatics();
     DataGame1::RegisterStatics();
 }

@@ -8,6 +8,7 @@
 #include "engine/render/RenderTypes.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/KeyButton.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Rect.h"
@@ -49,6 +50,7 @@ void RegisterEngineTypes() {
         .field("fillOrigin", &Image::fillOrigin)
         .field("fillAmount", &Image::fillAmount);
     r.Add<Slider>("Slider");
+    r.Add<KeyButton>("KeyButton");
     TypeBuilder<InputField>(r.Add<InputField>("InputField"))
         .field("text", &InputField::text)
         .field("placeholder", &InputField::placeholder)
