@@ -69,7 +69,8 @@ TEST(LedsTest, TheBlinkPatternFrameByFrame) {
     };
     for (const Case& c : cases) {
         Rig r(c.tempo);
-        EXPECT_EQ(r.LitFrames(c.lamp, c.frames, {c.key}), c.lit) << "Tempo " << c.tempo << " " << c.key;
+        EXPECT_EQ(r.LitFrames(c.lamp, c.frames, {c.key}), c.lit)
+            << "Tempo " << c.tempo << " " << c.key;
         EXPECT_EQ(r.t.Log(), std::vector<std::string>{});
     }
 }

@@ -13,9 +13,12 @@ using slammed::Panel;
 namespace {
 
 const char* const kPanels[][2] = {
-    {"PORTAESQUERDA", "PORTAESQUERDO"},           {"PORTADIREITA", "PORTADIREITO"},
-    {"PORTAATRASESQUERDA", "PORTAATRASESQUERDO"}, {"PORTAATRASDIREITA", "PORTAATRASDIREITO1"},
-    {"PortaMalaUno", "PortaUno"},                 {"CAPO", "CAPO1"},
+    {"PORTAESQUERDA", "PORTAESQUERDO"},
+    {"PORTADIREITA", "PORTADIREITO"},
+    {"PORTAATRASESQUERDA", "PORTAATRASESQUERDO"},
+    {"PORTAATRASDIREITA", "PORTAATRASDIREITO1"},
+    {"PortaMalaUno", "PortaUno"},
+    {"CAPO", "CAPO1"},
 };
 
 // Degrees the hinge has turned from closed (the fixture opens each to 90 about Y).
@@ -70,16 +73,19 @@ TEST(PanelTest, EachPanelAnswersOnlyItsOwnButtonAndTwoClicksCancel) {
         Click(t, button);
         t.Frames(5);
         for (const auto& [other, _] : kPanels) {
-            auto* panel = static_cast<Panel*>(t.Find(std::string("Car") + other)->GetComponentByType(other));
+            auto* panel =
+                static_cast<Panel*>(t.Find(std::string("Car") + other)->GetComponentByType(other));
             ASSERT_NE(panel, nullptr) << other;
             EXPECT_EQ(panel->isOpened, std::string(other) == type) << button << " moved " << other;
-            EXPECT_EQ(Opened(t, other) > 1, std::string(other) == type) << button << " moved " << other;
+            EXPECT_EQ(Opened(t, other) > 1, std::string(other) == type)
+                << button << " moved " << other;
         }
         // Two clicks in one frame leave the flag as it was.
         Click(t, button);
         Click(t, button);
         t.Frames(1);
-        EXPECT_TRUE(static_cast<Panel*>(t.Find(std::string("Car") + type)->GetComponentByType(type))->isOpened);
+        EXPECT_TRUE(static_cast<Panel*>(t.Find(std::string("Car") + type)->GetComponentByType(type))
+                        ->isOpened);
         Click(t, button);
         t.world().time().timeScale = 60;
         t.Frames(1);

@@ -18,8 +18,8 @@ TEST(MathTest, NlerpEndsAndClampsTheFraction) {
     struct Case {
         float t;
         float degreesFromA;
-    } cases[] = {{0, 0},     {-1, 0}, {std::numeric_limits<float>::quiet_NaN(), 0},
-                 {1, 70},    {1.5f, 70}, {std::numeric_limits<float>::infinity(), 70},
+    } cases[] = {{0, 0},    {-1, 0},    {std::numeric_limits<float>::quiet_NaN(), 0},
+                 {1, 70},   {1.5f, 70}, {std::numeric_limits<float>::infinity(), 70},
                  {0.5f, 35}};
     for (const Case& c : cases) {
         const Quat q = Quat::Nlerp(a, b, c.t);

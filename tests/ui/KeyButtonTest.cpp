@@ -62,7 +62,11 @@ TEST_F(KeyButtonTest, AFingerOnAHoldKeyHoldsItUntilItLetsGoOrSlidesOff) {
         if (f == 4) Finger(Kind::Up, "Brake");
     });
     // Like a key event, the hold shows from the frame after the finger came down.
-    EXPECT_EQ(r, (Reads{{false, false}, {true, true}, {false, true}, {false, true}, {false, false},
+    EXPECT_EQ(r, (Reads{{false, false},
+                        {true, true},
+                        {false, true},
+                        {false, true},
+                        {false, false},
                         {false, false}}));
     const Reads slide = Run(4, "s", [this](int f) {
         if (f == 1) Finger(Kind::Down, "Brake");
