@@ -62,7 +62,7 @@ SHOW_LAMPS = {
     "TailLampLit": lambda: lamp((0.9, 0.05, 0.04), (0.6, 0.02, 0.01)),
     "BrakeLit": lambda: lamp((1, 0.1, 0.08), (1.0, 0.12, 0.08)),
     "IndicatorLens": lambda: lamp((0.26, 0.13, 0.02), gloss=0.85, specular=0.8),
-    "IndicatorLit": lambda: lamp((1, 0.6, 0.1), (1.0, 0.5, 0.04)),
+    "IndicatorLit": lambda: lamp((0.6, 0.18, 0.0), (1.0, 0.4, 0.02)),
 }
 # Hinged panels: the component, the part, and the open pose (Euler degrees) about its hinge.
 # Doors swing out about their front edge (left side +Y, right side -Y), the hood lifts its
@@ -248,7 +248,7 @@ def show_lamps(c, lamp_y, front, rear):
                          [box((0.36, 0.084, 0.05), "TailLampLit", 0.018)]))
         brakes.append(obj("Freio" + side, (sx * (W / 2 - 0.26), deck - 0.08, rear + 0.006),
                           [box((0.37, 0.09, 0.05), "BrakeLit", 0.018)]))
-    heads.append(point_light("Luz", (0, lamp_y, front + 0.7), (1, 0.95, 0.82), 1.3, 3.2))
+    heads.append(point_light("Luz", (0, 0.35, front + 0.9), (1, 0.95, 0.82), 2.2, 3.2))
     brakes.append(point_light("Luz", (0, CLEARANCE + 0.3, rear - 0.9), (1, 0.08, 0.05), 1.1, 2.4))
     normal = obj("LuzesNormais", children=heads + tails)
     brake = obj("LuzFreio", children=brakes)
@@ -257,7 +257,7 @@ def show_lamps(c, lamp_y, front, rear):
         out.append(obj("PiscaLuz" + side, children=[
             obj("Frente", (sx * (W / 2 - 0.08), lamp_y, front - 0.068), [box((0.1, 0.07, 0.08), "IndicatorLit", 0.02)]),
             obj("Tras", (sx * (W / 2 - 0.07), deck - 0.08, rear + 0.004), [box((0.08, 0.09, 0.05), "IndicatorLit", 0.015)]),
-            point_light("Luz", (sx * (W / 2 + 0.1), lamp_y, front + 0.35), (1, 0.5, 0.05), 1.5, 2.2)]))
+            point_light("Luz", (sx * (W / 2 + 0.12), lamp_y, front + 0.12), (1, 0.45, 0.04), 2.5, 1.4)]))
     for o in out:
         o["active"] = False
     return out
