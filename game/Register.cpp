@@ -1,8 +1,11 @@
 #include "game/Register.h"
 
-#include "economy/CONTADOR.h"
+#include "accessories/Abafador.h"
+#include "accessories/Leds.h"
+#include "accessories/Panel.h"
 #include "economy/AdmobAds.h"
 #include "economy/AnuncioConfig.h"
+#include "economy/CONTADOR.h"
 #include "economy/CarregamentoFalso.h"
 #include "economy/Contagem.h"
 #include "economy/Dinheiro.h"
@@ -20,11 +23,11 @@
 #include "garage/SuspAr.h"
 #include "garage/TesteSuspUI.h"
 #include "garage/selecao.h"
-#include "presentation/URL_texture.h"
 #include "presentation/Efeito.h"
 #include "presentation/Graficos.h"
 #include "presentation/Otimizacao.h"
 #include "presentation/Sombras.h"
+#include "presentation/URL_texture.h"
 #include "sceneflow/LOAD.h"
 #include "sceneflow/LevelLoader.h"
 #include "sceneflow/Menu.h"
@@ -66,6 +69,14 @@ void RegisterGameTypes() {
     r.Add<Otimizacao>("Otimizacao");
     r.Add<Efeito>("Efeito");
     TesteSuspUI::DescribeRecords(r.Add<TesteSuspUI>("TesteSuspUI"));
+    r.Add<PORTAESQUERDA>("PORTAESQUERDA");
+    r.Add<PORTADIREITA>("PORTADIREITA");
+    r.Add<PORTAATRASESQUERDA>("PORTAATRASESQUERDA");
+    r.Add<PORTAATRASDIREITA>("PORTAATRASDIREITA");
+    r.Add<PortaMalaUno>("PortaMalaUno");
+    r.Add<CAPO>("CAPO");
+    r.Add<Leds>("Leds");
+    r.Add<Abafador>("Abafador");
     DataGame::RegisterStatics();
     DataGame1::RegisterStatics();
     AdmobAds::RegisterStatics();

@@ -15,10 +15,38 @@ void InputState::HoldFor(const std::string& key, int frames) {
     pendingDown_.insert(key);
 }
 
+void InputState::PressOnScreen(const std::string& key) {
+    if (!held(key)) screenDown_.insert(key);
+    screenPressed_.insert(key);
+}
+void InputState::HoldOnScreen(const std::string& key) {
+    ++pendingHolds_[key];
+}
+void InputState::ReleaseOnScreen(const std::string& key) {
+    --pendingHolds_[key];
+}
+
 void InputState::BeginFrame() {
+    const auto wasHeld = [this](const std::string& k) {
+        return held_.count(k) || screenHolds_.count(k);
+    };
     down_.clear();
+    screenDown_.clear();
+    screenPressed_.clear();
+    for (const auto& [k, n] : pendingHolds_) {
+        const int now = screenHolds_[k] + n;
+        const bool before = screenHolds_[k] > 0 || held_.count(k);
+        // Never below zero: a release without its hold (a control disabled twice) is ignored.
+        if (now > 0) {
+            screenHolds_[k] = now;
+            if (!before) down_.insert(k);
+        } else {
+            screenHolds_.erase(k);
+        }
+    }
+    pendingHolds_.clear();
     for (const auto& k : pendingDown_) {
-        if (!held_.count(k)) down_.insert(k);
+        if (!wasHeld(k)) down_.insert(k);
         held_.insert(k);
     }
     pendingDown_.clear();
@@ -38,10 +66,11 @@ void InputState::BeginFrame() {
 }
 
 bool InputState::down(std::string_view key) const {
-    return down_.find(key) != down_.end();
+    return down_.find(key) != down_.end() || screenDown_.find(key) != screenDown_.end();
 }
 bool InputState::held(std::string_view key) const {
-    return held_.find(key) != held_.end();
+    return held_.find(key) != held_.end() || screenHolds_.find(key) != screenHolds_.end() ||
+           screenPressed_.find(key) != screenPressed_.end();
 }
 
 bool Input::GetKeyDown(std::string_view key) {

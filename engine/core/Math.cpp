@@ -58,4 +58,20 @@ float Quat::Angle(const Quat& a, const Quat& b) {
     return glm::degrees(2.0f * std::acos(d));
 }
 
+Quat Quat::Nlerp(const Quat& a, const Quat& b, float t) {
+    // NaN counts as no progress, like a frame without time.
+    t = t > 0 ? std::min(t, 1.0f) : 0.0f;
+    // The target itself, not a renormalised copy an ulp away: an easing lands and stays.
+    if (t == 1.0f) return b;
+    const glm::quat qa = ToGlm(a);
+    glm::quat qb = ToGlm(b);
+    // q and -q are one rotation; take the one nearer a so the turn is the short way round.
+    if (glm::dot(qa, qb) < 0) qb = -qb;
+    const glm::quat q = qa * (1.0f - t) + qb * t;
+    const float len = glm::length(q);
+    // Only a and b both zero (not rotations) can get here; keep a rather than divide by 0.
+    if (!(len > 0)) return a;
+    return FromGlm(q / len);
+}
+
 }  // namespace engine

@@ -40,6 +40,9 @@ struct Quat {
     Vec3 operator*(Vec3 v) const;  // rotates v
     Quat Inverse() const { return {w, -x, -y, -z}; }
     static float Angle(const Quat& a, const Quat& b);  // degrees between two rotations
+    // Normalised linear interpolation along the shorter arc; t is clamped to 0..1 (NaN is 0).
+    // t = 1 gives b exactly, as given; below it the result is normalised.
+    static Quat Nlerp(const Quat& a, const Quat& b, float t);
     bool operator==(const Quat&) const = default;
 };
 

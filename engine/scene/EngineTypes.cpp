@@ -11,6 +11,7 @@
 #include "engine/ui/ClickBinding.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/KeyButton.h"
 #include "engine/ui/Rect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -53,6 +54,7 @@ void RegisterEngineTypes() {
         .field("fillOrigin", &Image::fillOrigin)
         .field("fillAmount", &Image::fillAmount);
     r.Add<Slider>("Slider");
+    r.Add<KeyButton>("KeyButton");
     TypeBuilder<InputField>(r.Add<InputField>("InputField"))
         .field("text", &InputField::text)
         .field("placeholder", &InputField::placeholder)

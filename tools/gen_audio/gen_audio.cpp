@@ -2,6 +2,7 @@
 //   music/bassline.ogg  8 s loop (4 bars at 120 BPM): kick, sub-bass line, hats
 //   sfx/horn.mp3        0.6 s two-tone car horn
 //   ui/click.wav        50 ms button click
+//   sfx/exhaust.ogg     4 s engine idle through the exhaust, looping seamlessly
 // Usage: gen_audio ASSETS_AUDIO_DIR   (build: g++ -std=c++20 gen_audio.cpp -lsndfile)
 // The output is deterministic apart from the encoders' own stream ids.
 //
@@ -116,6 +117,48 @@ std::vector<float> Click(int rate) {
     return out;
 }
 
+// An idling four-cylinder: 25 firings a second (750 rpm), each a low thump with a rasp of
+// noise, uneven from cylinder to cylinder. Everything repeats exactly over the loop: the
+// firing count and the wobble are whole numbers of periods, each firing's tail wraps round to
+// the start, and the filter runs round twice so it ends in the state it began with.
+std::vector<float> Exhaust(int rate) {
+    const int firings = 100;  // 4 s at 25 Hz
+    const double period = 1.0 / 25;
+    const std::size_t n = static_cast<std::size_t>(firings * period * rate);
+    std::vector<float> out(n);
+    const double cylinder[] = {1.0, 0.82, 0.93, 0.76};
+    std::uint32_t noise = 987654321;
+    for (int k = 0; k < firings; ++k) {
+        // A slow swell, three times over the loop, as an idle hunts a little.
+        const double at = k * period;
+        const double swell = 1 + 0.12 * std::sin(kTau * 3 * at / (firings * period));
+        const double gain = cylinder[k % 4] * swell;
+        const auto from = static_cast<std::size_t>(at * rate);
+        const auto len = static_cast<std::size_t>(0.09 * rate);
+        for (std::size_t i = 0; i < len; ++i) {
+            const double t = static_cast<double>(i) / rate;
+            noise = noise * 1664525u + 1013904223u;
+            const double white = static_cast<double>(noise >> 8) / (1u << 24) * 2 - 1;
+            const double thump = std::sin(kTau * 62 * t) * std::exp(-t / 0.02) +
+                                 0.45 * std::sin(kTau * 124 * t + 0.7) * std::exp(-t / 0.012);
+            const double rasp = 0.35 * white * std::exp(-t / 0.008);
+            const double attack = std::min(1.0, t / 0.002);
+            out[(from + i) % n] += static_cast<float>(gain * attack * (thump + rasp));
+        }
+    }
+    // A one-pole low-pass (about 700 Hz) takes the fizz off the noise.
+    const double a = std::exp(-kTau * 700.0 / rate);
+    std::vector<float> dry = out;
+    double y = 0;
+    for (int pass = 0; pass < 2; ++pass)
+        for (std::size_t i = 0; i < n; ++i) {
+            y = (1 - a) * dry[i] + a * y;
+            out[i] = static_cast<float>(y);
+        }
+    Normalise(out, 0.8f);
+    return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -128,6 +171,9 @@ int main(int argc, char** argv) {
                     SF_FORMAT_OGG | SF_FORMAT_VORBIS, 0.3);
     ok = Write(dir / "sfx/horn.mp3", Horn(48000), 48000,
                SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III) &&
+         ok;
+    ok = Write(dir / "sfx/exhaust.ogg", Exhaust(48000), 48000, SF_FORMAT_OGG | SF_FORMAT_VORBIS,
+               0.4) &&
          ok;
     ok = Write(dir / "ui/click.wav", Click(22050), 22050, SF_FORMAT_WAV | SF_FORMAT_PCM_16) && ok;
     return ok ? 0 : 1;

@@ -47,6 +47,34 @@ RIMS = {
 LAMPS = {
     "Indicator": {"shader": "Unlit", "vectors": {"_Color": [1.0, 0.55, 0.05, 1]}},
 }
+# The show cars' lamps: a lens when off, glowing (emissive) when the switch shows it.
+def lamp(colour, glow=None, gloss=0.92, specular=1.4):
+    m = material(colour, gloss, specular)
+    if glow:
+        m["vectors"]["_EmissionColor"] = list(glow) + [1]
+    return m
+
+
+SHOW_LAMPS = {
+    "LampLens": lambda: lamp((0.55, 0.56, 0.58)),
+    "LampLit": lambda: lamp((1, 1, 1), (1.0, 0.97, 0.86)),
+    "TailLampLens": lambda: lamp((0.28, 0.02, 0.02)),
+    "TailLampLit": lambda: lamp((0.9, 0.05, 0.04), (0.6, 0.02, 0.01)),
+    "BrakeLit": lambda: lamp((1, 0.1, 0.08), (1.0, 0.12, 0.08)),
+    "IndicatorLens": lambda: lamp((0.26, 0.13, 0.02), gloss=0.85, specular=0.8),
+    "IndicatorLit": lambda: lamp((0.6, 0.18, 0.0), (1.0, 0.4, 0.02)),
+}
+# Hinged panels: the component, the part, and the open pose (Euler degrees) about its hinge.
+# Doors swing out about their front edge (left side +Y, right side -Y), the hood lifts its
+# nose (-X) and the trunk lid or tailgate its tail (+X); closed is the model's rest pose.
+PANELS = [
+    ("PORTAESQUERDA", "PortaEsquerda", [0, 65, 0]),
+    ("PORTADIREITA", "PortaDireita", [0, -65, 0]),
+    ("PORTAATRASESQUERDA", "PortaAtrasEsquerda", [0, 62, 0]),
+    ("PORTAATRASDIREITA", "PortaAtrasDireita", [0, -62, 0]),
+    ("PortaMalaUno", "PortaMala", [50, 0, 0]),
+    ("CAPO", "Capo", [-50, 0, 0]),
+]
 
 # Wheel sets: spokes (0: the plain dished wheel), dish, rim material, diameter, width,
 # rim over tyre radius.
@@ -201,6 +229,52 @@ def wheels(c, s):
     return out
 
 
+def point_light(name, at, colour, intensity, light_range):
+    return obj(name, at, [{"type": "Light", "fields": {"type": "Point", "color": list(colour),
+                                                       "intensity": intensity, "range": light_range}}])
+
+
+def show_lamps(c, lamp_y, front, rear):
+    """The lamps Leds switches, each a hidden group of glowing lenses over the housings with
+    one small light: the normal lights (head and tail), the brake lamp, and each indicator
+    (front and rear). The renderer lights with the first four point lights it meets, the
+    stage's two among them, so each group carries one."""
+    W, deck = c["W"], c["deck"]
+    heads, tails, brakes = [], [], []
+    for side, sx in SIDES:
+        heads.append(obj("Farol" + side, (sx * (W / 2 - 0.32), lamp_y, front - 0.058),
+                         [box((0.4, 0.078, 0.08), "LampLit", 0.022)]))
+        tails.append(obj("Lanterna" + side, (sx * (W / 2 - 0.26), deck - 0.08, rear + 0.01),
+                         [box((0.36, 0.084, 0.05), "TailLampLit", 0.018)]))
+        brakes.append(obj("Freio" + side, (sx * (W / 2 - 0.26), deck - 0.08, rear + 0.006),
+                          [box((0.37, 0.09, 0.05), "BrakeLit", 0.018)]))
+    heads.append(point_light("Luz", (0, 0.35, front + 0.9), (1, 0.95, 0.82), 2.2, 3.2))
+    brakes.append(point_light("Luz", (0, CLEARANCE + 0.3, rear - 0.9), (1, 0.08, 0.05), 1.1, 2.4))
+    normal = obj("LuzesNormais", children=heads + tails)
+    brake = obj("LuzFreio", children=brakes)
+    out = [normal, brake]
+    for side, sx in SIDES:
+        out.append(obj("PiscaLuz" + side, children=[
+            obj("Frente", (sx * (W / 2 - 0.08), lamp_y, front - 0.068), [box((0.1, 0.07, 0.08), "IndicatorLit", 0.02)]),
+            obj("Tras", (sx * (W / 2 - 0.07), deck - 0.08, rear + 0.004), [box((0.08, 0.09, 0.05), "IndicatorLit", 0.015)]),
+            point_light("Luz", (sx * (W / 2 + 0.12), lamp_y, front + 0.12), (1, 0.45, 0.04), 2.5, 1.4)]))
+    for o in out:
+        o["active"] = False
+    return out
+
+
+def show_components(name):
+    """On a car template: its panels (the buttons are the show scene's, found by name) and
+    its lamps, all inside the template so the references resolve in every copy."""
+    comps = [{"type": t, "fields": {"RotacIncial": pose, "RotacFinal": [0, 0, 0],
+                                    "PortaMalas": "@%s/Chassi/%s" % (name, part)}}
+             for t, part, pose in PANELS]
+    comps.append({"type": "Leds", "fields": {
+        "LuzPiscaEsq": "@%s/Chassi/PiscaLuzEsquerda" % name, "LuzPiscaDir": "@%s/Chassi/PiscaLuzDireita" % name,
+        "LuzFreio": "@%s/Chassi/LuzFreio" % name, "LuzesNormais": "@%s/Chassi/LuzesNormais" % name}})
+    return comps
+
+
 def car(n, row, save_button=None, slider=None):
     (kind, paint, L, W, roof, belt, nose, deck, ws, rf, rr, rw, fo, ro, wheel_set) = row
     s = WHEEL_SETS[wheel_set]
@@ -271,15 +345,19 @@ def car(n, row, save_button=None, slider=None):
                (rear + 0.03 - start, -0.03), (0, -0.012)]
         parts.append(obj("PortaMala", (0, deck + 0.004, start), [body(lid, W - 0.32, 0.015, paint, 12)]))
     # Lamps on the nose and tail, a grille between the headlamps, black plastic under the tail.
+    # A car for the show scene (a template) has lenses that its switched lamps light up.
+    show = not slider
     lamp_y = nose - 0.07
     for side, sx in SIDES:
         parts.append(obj("Farol" + side, (sx * (W / 2 - 0.32), lamp_y, front - 0.065),
-                         [box((0.42, 0.09, 0.08), "Lamp", 0.025)],
+                         [box((0.42, 0.09, 0.08), "LampLens" if show else "Lamp", 0.025)],
                          [obj("Moldura", (0, 0, -0.006), [box((0.47, 0.13, 0.08), "Trim", 0.03)])]))
         parts.append(obj("Pisca" + side, (sx * (W / 2 - 0.08), lamp_y, front - 0.075),
-                         [box((0.1, 0.08, 0.08), "Indicator", 0.02)]))
+                         [box((0.1, 0.08, 0.08), "IndicatorLens" if show else "Indicator", 0.02)]))
         parts.append(obj("Lanterna" + side, (sx * (W / 2 - 0.24), deck - 0.08, rear + 0.015),
-                         [box((0.42, 0.1, 0.05), "TailLamp", 0.02)]))
+                         [box((0.42, 0.1, 0.05), "TailLampLens" if show else "TailLamp", 0.02)]))
+    if show:
+        parts += show_lamps(c, lamp_y, front, rear)
     parts.append(obj("Grade", (0, lamp_y - 0.1, front - 0.035), [box((W - 0.9, 0.12, 0.04), "Trim", 0.03)]))
     parts.append(obj("Difusor", (0, CLEARANCE + 0.1, rear + 0.04),
                      [box((W - 0.3, 0.12, 0.06), "Trim", 0.03)]))
@@ -287,6 +365,8 @@ def car(n, row, save_button=None, slider=None):
                      [box((W - 0.2, 0.04, 0.2), "Trim", 0.015)]))
     parts += sound_boxes(c)
     root = rig(n, c, s, parts, save_button, slider)
+    if show:
+        root["components"] += show_components(root["name"])
     comment = "// Car %d: a lowered %s on four wheel colliders, with every wheel set and sound-box\n" \
               "// set. Written by tools/gen_cars/gen_cars.py; change the table there.\n" % (n, kind)
     return comment, {"object": root}
@@ -568,6 +648,31 @@ def showroom(k, s):
 SHOWROOM = (0, 2, 4, 6, 10)
 
 
+def key_button(name, text, key, mode, y, colour=(0.07, 0.07, 0.09, 0.82)):
+    b = button(name, text, (1, 0.5), (1, 0.5), (-32, y), (200, 58), [], colour, font=24)
+    b["components"].append({"type": "KeyButton", "fields": {"key": key, "mode": mode}})
+    return b
+
+
+def show_controls():
+    """The show scene's controls: the six panel buttons (names the panels look for) in a row
+    along the bottom right of Voltar, the lamp keys and the muffler in a column on the right.
+    The left side above Voltar and the top right stay free for later controls."""
+    panels = [("PORTAESQUERDO", "Porta E"), ("PORTADIREITO", "Porta D"),
+              ("PORTAATRASESQUERDO", "Traseira E"), ("PORTAATRASDIREITO1", "Traseira D"),
+              ("PortaUno", "Porta-malas"), ("CAPO1", "Capô")]
+    width, gap = 150, 12
+    row = [button(name, text, (0, 1), (0, 1), (272 + k * (width + gap), -35), (width, 58), [], font=22)
+           for k, (name, text) in enumerate(panels)]
+    column = [key_button("PiscaEsquerdo", "Pisca E  (Q)", "q", "Press", -150),
+              key_button("PiscaDireito", "Pisca D  (E)", "e", "Press", -80),
+              key_button("Farois", "Faróis  (L)", "l", "Press", -10),
+              key_button("Freio", "Freio  (S)", "s", "Hold", 60, (0.4, 0.06, 0.05, 0.85)),
+              button("Escape", "Escape", (1, 0.5), (1, 0.5), (-32, 150), (200, 58), [],
+                     (0.3, 0.22, 0.08, 0.85), font=24)]
+    return row + column
+
+
 def scenes():
     garage, tail = shop_scene("SelectionCarros", 14, 14, "Garagem", "")
     tail = tail[:3] + [button("Compacta", "Loja compacta", (0, 0), (0, 0), (32, 24), (260, 64),
@@ -590,10 +695,15 @@ def scenes():
     show.append(obj("Spawner", None, [{"type": "SpawnCar", "fields": {
         "Prefab": ["template:cars/car%02d" % (i + 1) for i in range(len(CARS))],
         "PositionPrefab": "@Turntable/CarSpot", "RotationY": 150}}]))
+    # The exhaust idles from the start, muffled until its button opens it.
+    show.append(obj("Escapamento", (0, 0.4, 0), [{"type": "AudioSource", "fields": {
+        "clip": "clip:sfx/exhaust", "volume": 0.1, "loop": True, "playOnAwake": True}}]))
+    show.append(obj("Abafador", None, [{"type": "Abafador", "fields": {
+        "Audio": "@Escapamento#AudioSource", "Botao": "@Canvas/Escape#Button"}}]))
     show.append(obj("Canvas", None, [{"type": "Canvas"}], children=[
         label("Titulo", "Exibição", (600, 70), 46, (0.5, 0), (0.5, 0), (0, 18)),
         button("Voltar", "Voltar", (0, 1), (0, 1), (32, -32), (220, 64),
-               [call("@Navigation", "Menu", "ChangeScene", "Garage")])]))
+               [call("@Navigation", "Menu", "ChangeScene", "Garage")])] + show_controls()))
     dump(os.path.join(ROOT, "assets", "scenes", "Exibicao.json"),
          "// The chosen car with its wheel set and stored suspension; the drive comes later.\n"
          "// Written by tools/gen_cars/gen_cars.py.\n", {"objects": show})
@@ -608,6 +718,9 @@ def main():
     for name, m in LAMPS.items():
         with open(os.path.join(res, name + ".json"), "w") as f:
             f.write(json.dumps(m) + "\n")
+    for name, make in SHOW_LAMPS.items():
+        with open(os.path.join(res, name + ".json"), "w") as f:
+            f.write(json.dumps(make()) + "\n")
     for i, row in enumerate(CARS, 1):
         dump(os.path.join(ROOT, "assets", "templates", "cars", "car%02d.json" % i), *car(i, row))
     for i, s in enumerate(WHEEL_SETS, 1):
