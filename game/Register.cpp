@@ -15,6 +15,7 @@
 #include "garage/SuspAr.h"
 #include "garage/TesteSuspUI.h"
 #include "garage/selecao.h"
+#include "presentation/AudioSourceGetSpectrumDataExample.h"
 #include "sceneflow/LOAD.h"
 #include "sceneflow/LevelLoader.h"
 #include "sceneflow/Menu.h"
@@ -45,6 +46,7 @@ void RegisterGameTypes() {
     r.Add<selecao>("selecao");
     r.Add<SaveSuspension>("SaveSuspension");
     r.Add<SuspAr>("SuspAr");
+    r.Add<AudioSourceGetSpectrumDataExample>("AudioSourceGetSpectrumDataExample");
     TesteSuspUI::DescribeRecords(r.Add<TesteSuspUI>("TesteSuspUI"));
     DataGame::RegisterStatics();
     DataGame1::RegisterStatics();

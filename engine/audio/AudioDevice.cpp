@@ -16,6 +16,7 @@ namespace {
 bool g_open = false;
 int g_rate = 0;
 int g_generation = 0;
+int g_testRate = 0;
 
 // About 21 ms at 48 kHz: short enough that a one-shot is heard at once, long enough not to
 // starve on a busy frame.
@@ -111,7 +112,11 @@ bool AudioDevice::Ready() {
 }
 
 int AudioDevice::OutputRate() {
-    return g_rate;
+    return g_testRate > 0 ? g_testRate : g_rate;
+}
+
+void AudioDevice::SetRateForTests(int rate) {
+    g_testRate = rate;
 }
 
 int AudioDevice::Generation() {

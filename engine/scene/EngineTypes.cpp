@@ -2,6 +2,8 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/ClipKind.h"
+#include "engine/audio/MusicPlayer.h"
+#include "engine/core/Curve.h"
 #include "engine/core/FieldKind.h"
 #include "engine/core/Registry.h"
 #include "engine/physics/PhysicsTypes.h"
@@ -20,6 +22,7 @@ void RegisterEngineTypes() {
     RegisterCoreKinds();
     RegisterSceneKinds();
     RegisterClipKind();
+    RegisterCurveKind();
     Registry& r = Registry::instance();
     TypeBuilder<Rect>(r.Add<Rect>("Rect"))
         .field("anchor", &Rect::anchor)
@@ -55,6 +58,7 @@ void RegisterEngineTypes() {
         .field("characterLimit", &InputField::characterLimit);
     RegisterRenderTypes();
     r.Add<AudioSource>("AudioSource");
+    r.Add<MusicPlayer>("MusicPlayer");
     RegisterPhysicsTypes();
 }
 
