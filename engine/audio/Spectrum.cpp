@@ -76,7 +76,7 @@ std::uint64_t g_transforms = 0;  // main thread and SpectrumOf's callers, under 
 // The transform of 2n samples into n magnitudes; `bins` holds n + 1 values. The caller holds
 // g_fftMutex.
 void RunTransform(kiss_fftr_state* cfg, const float* samples, int n, kiss_fft_cpx* bins,
-               float* out) {
+                  float* out) {
     kiss_fftr(cfg, samples, bins);
     ++g_transforms;
     // A sine of amplitude A on bin k gives |X_k| = A * n; a constant A gives |X_0| = 2 A n.
@@ -181,8 +181,7 @@ std::span<const float> Spectrum::Fetch(int n, std::uint64_t* version) {
     if (version) *version = entry.version;
     if (!g_fixture.empty()) {
         entry.magnitudes.assign(size, 0.0f);
-        std::copy_n(g_fixture.begin(), std::min(size, g_fixture.size()),
-                    entry.magnitudes.begin());
+        std::copy_n(g_fixture.begin(), std::min(size, g_fixture.size()), entry.magnitudes.begin());
         entry.frame = frame;
         return entry.magnitudes;
     }
@@ -197,7 +196,7 @@ std::span<const float> Spectrum::Fetch(int n, std::uint64_t* version) {
     {
         std::lock_guard lock(g_fftMutex);
         RunTransform(entry.cfg.get(), entry.samples.data(), n, entry.bins.data(),
-                  entry.magnitudes.data());
+                     entry.magnitudes.data());
     }
     entry.frame = frame;
     return entry.magnitudes;
