@@ -80,7 +80,11 @@ void RunTransform(kiss_fftr_state* cfg, const float* samples, int n, kiss_fft_cp
     kiss_fftr(cfg, samples, bins);
     ++g_transforms;
     // A sine of amplitude A on bin k gives |X_k| = A * n; a constant A gives |X_0| = 2 A n.
-    for (int k = 0; k < n; ++k) out[k] = std::hypot(bins[k].r, bins[k].i) / static_cast<float>(n);
+    // Audio is bounded (|X_k| at most 2n per unit of amplitude), so the plain root is safe and
+    // several times cheaper than hypot.
+    const float scale = 1.0f / static_cast<float>(n);
+    for (int k = 0; k < n; ++k)
+        out[k] = std::sqrt(bins[k].r * bins[k].r + bins[k].i * bins[k].i) * scale;
     out[0] /= 2;
 }
 
@@ -137,11 +141,11 @@ void CopySnapshot(const FrameKey& frame, float* out, std::size_t count) {
         CopyLatest(c, out, count);
         return;
     }
-    std::size_t from = (c.next + 2 * kRing - static_cast<std::size_t>(behind) - count) % kRing;
-    for (std::size_t i = 0; i < count; ++i) {
-        out[i] = c.ring[from];
-        from = (from + 1) % kRing;
-    }
+    const std::size_t from =
+        (c.next + 2 * kRing - static_cast<std::size_t>(behind) - count) % kRing;
+    const std::size_t first = std::min(count, kRing - from);  // up to the ring's end, then on
+    std::copy_n(c.ring.begin() + static_cast<std::ptrdiff_t>(from), first, out);
+    std::copy_n(c.ring.begin(), count - first, out + first);
 }
 
 void ResetSpectrumState() {
