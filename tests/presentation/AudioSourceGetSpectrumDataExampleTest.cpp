@@ -1,9 +1,17 @@
 // The speaker pulse on a fixture spectrum (no device): the bands it reads, the light one frame
 // behind, the running maximum's weight and the top of the spectrum.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/AudioDevice.h"
@@ -11,11 +19,14 @@
 #include "engine/core/Object.h"
 #include "engine/core/Time.h"
 #include "engine/render/Light.h"
+#include "engine/scene/SceneLibrary.h"
+#include "engine/ui/Text.h"
 #include "presentation/AudioSourceGetSpectrumDataExample.h"
 #include "tests/support/TestWorld.h"
 
 namespace {
 
+namespace fs = std::filesystem;
 using engine::AudioDevice;
 using engine::Spectrum;
 using Speaker = slammed::AudioSourceGetSpectrumDataExample;
@@ -192,6 +203,27 @@ TEST_F(SpeakerTest, AFrameOfFetchesCostsOneTransform) {
     EXPECT_EQ(Spectrum::Transforms() - before, 3u);
 }
 
+// A scene's curve, checked whole before anything is made: "" when it loads, else its error.
+std::string LoadCurve(const std::string& keys, Speaker** out = nullptr) {
+    const fs::path dir = fs::temp_directory_path() / ("slammed-curve-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    std::ofstream(dir / "curve.json")
+        << "{\"objects\": [{\"name\": \"Pulse\", \"components\": [\n"
+           "{\"type\": \"AudioSourceGetSpectrumDataExample\", \"fields\": {\"crossover\": "
+        << keys << "}}]}]}";
+    engine::SceneLibrary lib({dir.string()}, {test::FixturesDir()});
+    auto job = lib.Begin("curve");
+    while (job->Step() < 1 && !job->failed()) {
+    }
+    std::string error = job->failed() ? job->error() : "";
+    if (out && error.empty()) {
+        job->Instantiate(engine::World::current());
+        *out = engine::World::current().FindAnyObject("Pulse")->GetComponent<Speaker>();
+    }
+    fs::remove_all(dir);
+    return error;
+}
+
 TEST(SpeakerCurveTest, TheDefaultCrossoverAndCurvesFromAFile) {
     const engine::Curve c = Speaker::DefaultCrossover();
     for (auto [t, w] : {std::pair{-1.0f, 1.0f},
@@ -206,6 +238,54 @@ TEST(SpeakerCurveTest, TheDefaultCrossoverAndCurvesFromAFile) {
     // Tangents: a straight line from (0, 0) to (1, 1) has slope 1 at both ends.
     const engine::Curve line({{0, 0, 1, 1}, {1, 1, 1, 1}});
     EXPECT_NEAR(line.Evaluate(0.25f), 0.25f, 1e-6f);
+    EXPECT_EQ(engine::Curve().Evaluate(0.5f), 0.0f);
+
+    test::TestWorld world;
+    Speaker* s = nullptr;
+    ASSERT_EQ(LoadCurve("[[0, 0], [0.5, 2, 1, -1], [1, 0]]", &s), "");
+    ASSERT_EQ(s->crossover.keys().size(), 3u);
+    EXPECT_EQ(s->crossover.keys()[1].outTangent, -1.0f);
+    EXPECT_EQ(s->crossover.Evaluate(0.5f), 2.0f);
+    struct Bad {
+        const char* keys;
+        const char* error;
+    };
+    for (const Bad& b : {
+             Bad{"[[0, 1], [0, 2]]", "curve key 1 at time 0 does not come after the key before it"},
+             Bad{"[[0, 1, 2]]", "expected a list of keys"},
+             Bad{"{\"a\": 1}", "expected a list of keys"},
+             Bad{"[[0, 1e39]]", "outside the 32-bit float range"},
+         }) {
+        const std::string error = LoadCurve(b.keys);
+        EXPECT_NE(error.find(b.error), std::string::npos) << b.keys << ": " << error;
+        EXPECT_NE(error.find("crossover"), std::string::npos) << error;
+    }
+    std::string many = "[";
+    for (int i = 0; i <= 256; ++i) many += (i ? ", [" : "[") + std::to_string(i) + ", 0]";
+    EXPECT_NE(LoadCurve(many + "]").find("257 keys has more than 256"), std::string::npos);
+}
+
+// The real thing: the bassline through the dummy driver moves the fixture's cone and lights
+// its light.
+TEST(SpeakerMusicTest, TheMusicMovesTheConeAndPulsesTheLight) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    test::TestWorld world;
+    ASSERT_TRUE(AudioDevice::Open(false));
+    world.Load("music_speaker");
+    const engine::Transform& cone = world.Find("Cone")->transform();
+    float reach = 0, brightest = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while ((reach < 0.01f || brightest == 0) && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(16));
+        world.Frames(1);
+        reach = std::max(reach, std::fabs(cone.localPosition().y));
+        brightest = std::max(brightest, world.Get<engine::Light>("Led")->intensity);
+    }
+    EXPECT_GE(reach, 0.01f) << "a visible stroke for a 0.3 cone";
+    EXPECT_GT(brightest, 0.0f);
+    EXPECT_EQ(cone.localPosition().x, 0.0f);
+    EXPECT_EQ(world.Get<engine::Text>("Track")->text, "bassline");
+    AudioDevice::Close();
 }
 
 }  // namespace
