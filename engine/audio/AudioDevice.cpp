@@ -33,7 +33,8 @@ bool TryOpen(std::string* why) {
         *why = SDL_GetError();
         return false;
     }
-    Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);  // a missing decoder shows when a file fails
+    Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3 |
+             MIX_INIT_FLAC);  // a missing decoder shows when a file fails
     if (Mix_OpenAudioDevice(AudioDevice::kPreferredRate, AUDIO_F32SYS, 2, kBufferFrames, nullptr,
                             SDL_AUDIO_ALLOW_FREQUENCY_CHANGE) < 0) {
         *why = Mix_GetError();
