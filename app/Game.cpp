@@ -6,6 +6,7 @@
 #include "engine/ads/AdSettings.h"
 #include "engine/ads/DemoAds.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/MusicPlayer.h"
 #include "engine/core/Log.h"
 #include "engine/core/StaticState.h"
 #include "engine/core/World.h"
@@ -70,6 +71,8 @@ int Game::Start() {
     std::vector<std::string> sounds = options_.sceneDirs;
     sounds.push_back((fs::path(assets) / "audio").string());
     engine::AudioLibrary::SetDirs(sounds);
+    engine::MusicPlayer::SetDefaultFolder(
+        options_.music.empty() ? (fs::path(dataDir()) / "music").string() : options_.music);
 
     world_ = std::make_unique<engine::World>();
     engine::PhysicsWorld::Install(*world_);

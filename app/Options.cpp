@@ -32,6 +32,9 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
     cli.add_option("--scene", o.scene, "the first scene (default Start)");
     cli.add_option("--scenes", o.sceneDirs, "a folder of scenes and templates searched first")
         ->check(CLI::ExistingDirectory);
+    cli.add_option("--music", o.music,
+                   "a folder of music to play (default: \"music\" in the data folder)")
+        ->check(CLI::ExistingDirectory);
     cli.add_option("--data-dir", o.dataDir,
                    "where saved progress lives (default: the user's data folder)");
     cli.add_option("--culture", o.culture,

@@ -13,6 +13,7 @@ struct Options {
     std::string scene = "Start";  // the first scene
     std::vector<std::string> sceneDirs;
     std::string dataDir;  // empty: the user's data folder
+    std::string music;    // empty: "music" in the data folder
     std::string culture;  // empty: from the environment
     bool offline = false;
     long long frames = -1;  // stop after this many frames; -1: no limit

@@ -23,6 +23,7 @@
 #include "garage/SuspAr.h"
 #include "garage/TesteSuspUI.h"
 #include "garage/selecao.h"
+#include "presentation/AudioSourceGetSpectrumDataExample.h"
 #include "presentation/Efeito.h"
 #include "presentation/Graficos.h"
 #include "presentation/Otimizacao.h"
@@ -68,6 +69,7 @@ void RegisterGameTypes() {
     r.Add<Sombras>("Sombras");
     r.Add<Otimizacao>("Otimizacao");
     r.Add<Efeito>("Efeito");
+    r.Add<AudioSourceGetSpectrumDataExample>("AudioSourceGetSpectrumDataExample");
     TesteSuspUI::DescribeRecords(r.Add<TesteSuspUI>("TesteSuspUI"));
     r.Add<PORTAESQUERDA>("PORTAESQUERDA");
     r.Add<PORTADIREITA>("PORTADIREITA");

@@ -16,6 +16,7 @@ namespace {
 bool g_open = false;
 int g_rate = 0;
 int g_generation = 0;
+int g_testRate = 0;
 
 // About 21 ms at 48 kHz: short enough that a one-shot is heard at once, long enough not to
 // starve on a busy frame.
@@ -32,7 +33,8 @@ bool TryOpen(std::string* why) {
         *why = SDL_GetError();
         return false;
     }
-    Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);  // a missing decoder shows when a file fails
+    Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3 |
+             MIX_INIT_FLAC);  // a missing decoder shows when a file fails
     if (Mix_OpenAudioDevice(AudioDevice::kPreferredRate, AUDIO_F32SYS, 2, kBufferFrames, nullptr,
                             SDL_AUDIO_ALLOW_FREQUENCY_CHANGE) < 0) {
         *why = Mix_GetError();
@@ -111,7 +113,11 @@ bool AudioDevice::Ready() {
 }
 
 int AudioDevice::OutputRate() {
-    return g_rate;
+    return g_testRate > 0 ? g_testRate : g_rate;
+}
+
+void AudioDevice::SetRateForTests(int rate) {
+    g_testRate = rate;
 }
 
 int AudioDevice::Generation() {

@@ -31,6 +31,8 @@ public:
     static bool Ready();
     // The mixer's rate in Hz, 0 when closed.
     static int OutputRate();
+    // Test hook: OutputRate reports `rate` while it is above 0, whatever is open.
+    static void SetRateForTests(int rate);
     // The number of Opens so far: a mixer channel taken under an earlier Open means nothing now.
     static int Generation();
 };

@@ -19,9 +19,42 @@ Mix_Music* g_music = nullptr;
 std::string g_bytes;
 SDL_RWops* g_stream = nullptr;
 float g_volume = 1;
+bool g_paused = false;
 
 int MixVolume(float v) {
     return static_cast<int>(std::lround(v * MIX_MAX_VOLUME));
+}
+
+}  // namespace
+
+namespace {
+
+bool PlayPath(const std::string& name, const std::string& path, bool loop) {
+    std::string error;
+    std::optional<std::string> bytes = ReadAsset(path, &error);
+    if (!bytes) {
+        Log("audio: cannot read music " + (name == path ? path : name + " (" + path + ")") + ": " +
+            error);
+        return false;
+    }
+    g_bytes = std::move(*bytes);
+    g_stream = SDL_RWFromConstMem(g_bytes.data(), static_cast<int>(g_bytes.size()));
+    // Not handed over (freesrc 0): the stream is closed here whether or not it decodes.
+    g_music = g_stream ? Mix_LoadMUS_RW(g_stream, 0) : nullptr;
+    if (!g_music) {
+        Log("audio: cannot decode music " + (name == path ? path : name + " (" + path + ")") +
+            ": " + Mix_GetError());
+        Music::Stop();
+        return false;
+    }
+    Mix_VolumeMusic(MixVolume(g_volume));
+    // SDL_mixer counts plays, not repeats: 1 is once, -1 forever.
+    if (Mix_PlayMusic(g_music, loop ? -1 : 1) < 0) {
+        Log("audio: cannot play music " + name + ": " + Mix_GetError());
+        Music::Stop();
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -31,32 +64,17 @@ bool Music::Play(const std::string& name, bool loop) {
     if (!AudioDevice::Ready()) return false;
     const std::string path = AudioLibrary::PathOf(name);
     if (path.empty()) return false;
-    std::string error;
-    std::optional<std::string> bytes = ReadAsset(path, &error);
-    if (!bytes) {
-        Log("audio: cannot read music " + name + " (" + path + "): " + error);
-        return false;
-    }
-    g_bytes = std::move(*bytes);
-    g_stream = SDL_RWFromConstMem(g_bytes.data(), static_cast<int>(g_bytes.size()));
-    // Not handed over (freesrc 0): the stream is closed here whether or not it decodes.
-    g_music = g_stream ? Mix_LoadMUS_RW(g_stream, 0) : nullptr;
-    if (!g_music) {
-        Log("audio: cannot decode music " + name + " (" + path + "): " + Mix_GetError());
-        Stop();
-        return false;
-    }
-    Mix_VolumeMusic(MixVolume(g_volume));
-    // SDL_mixer counts plays, not repeats: 1 is once, -1 forever.
-    if (Mix_PlayMusic(g_music, loop ? -1 : 1) < 0) {
-        Log("audio: cannot play music " + name + ": " + Mix_GetError());
-        Stop();
-        return false;
-    }
-    return true;
+    return PlayPath(name, path, loop);
+}
+
+bool Music::PlayFile(const std::string& path, bool loop) {
+    Stop();
+    if (!AudioDevice::Ready()) return false;
+    return PlayPath(path, path, loop);
 }
 
 void Music::Stop() {
+    g_paused = false;
     if (g_music) {
         Mix_HaltMusic();
         Mix_FreeMusic(g_music);
@@ -79,6 +97,26 @@ float Music::volume() {
 
 bool Music::IsPlaying() {
     return g_music && Mix_PlayingMusic();
+}
+
+}  // namespace engine
+
+namespace engine {
+
+void Music::Pause() {
+    if (!g_music || g_paused) return;
+    Mix_PauseMusic();
+    g_paused = true;
+}
+
+void Music::Resume() {
+    if (!g_music || !g_paused) return;
+    Mix_ResumeMusic();
+    g_paused = false;
+}
+
+bool Music::IsPaused() {
+    return g_music && g_paused;
 }
 
 }  // namespace engine

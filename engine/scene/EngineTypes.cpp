@@ -2,6 +2,8 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/ClipKind.h"
+#include "engine/audio/MusicPlayer.h"
+#include "engine/core/Curve.h"
 #include "engine/core/FieldKind.h"
 #include "engine/core/Registry.h"
 #include "engine/physics/PhysicsTypes.h"
@@ -22,6 +24,7 @@ void RegisterEngineTypes() {
     RegisterCoreKinds();
     RegisterSceneKinds();
     RegisterClipKind();
+    RegisterCurveKind();
     Registry& r = Registry::instance();
     TypeBuilder<Rect>(r.Add<Rect>("Rect"))
         .field("anchor", &Rect::anchor)
@@ -61,6 +64,7 @@ void RegisterEngineTypes() {
         .field("characterLimit", &InputField::characterLimit);
     RegisterRenderTypes();
     r.Add<AudioSource>("AudioSource");
+    r.Add<MusicPlayer>("MusicPlayer");
     RegisterPhysicsTypes();
 }
 

@@ -70,6 +70,8 @@ bool WaitForMix(std::uint64_t frames) {
 std::vector<float> HeardSpectrum(int n) {
     std::vector<float> bins;
     EXPECT_TRUE(WaitForMix(2 * static_cast<std::uint64_t>(n))) << "the mixer stalled";
+    // A frame's spectrum is a snapshot: a new one needs a new frame.
+    if (engine::World::exists()) engine::World::current().Frame(0);
     EXPECT_TRUE(Spectrum::GetSpectrumData(bins, n));
     return bins;
 }
