@@ -21,6 +21,7 @@ struct WebRequest::Transfer {
     double timeLimit = kTimeLimitSeconds;
     std::atomic<bool> cancel{false};
     std::atomic<bool> finished{false};
+    int requests = 0;  // waiting on it; main thread only. The last one dropped cancels it.
     // Written by the worker before `finished`, read by the main thread after it.
     long status = 0;
     std::string body;
@@ -147,14 +148,29 @@ std::shared_ptr<WebRequest> WebRequest::Get(const std::string& url, double timeL
         request->finish(0, {}, "only http and https addresses are fetched");
         return request;
     }
+    double limit = kTimeLimitSeconds;
+    if (std::isfinite(timeLimitSeconds) && timeLimitSeconds > 0)
+        limit = std::min(timeLimitSeconds, kTimeLimitSeconds);
+    // The same address asked for again while it downloads (every painted panel of a car
+    // taking one skin) shares the transfer under way.
+    for (Workers::Worker& w : workers.running) {
+        Transfer& t = *w.transfer;
+        if (t.url == *address && t.timeLimit == limit && t.requests > 0 &&
+            !t.finished.load(std::memory_order_acquire)) {
+            ++t.requests;
+            request->transfer_ = w.transfer;
+            workers.waiting.push_back(request);
+            return request;
+        }
+    }
     if (int(workers.running.size()) >= kMaxInFlight) {
         request->finish(0, {}, "too many downloads at once");
         return request;
     }
     auto t = std::make_shared<Transfer>();
     t->url = *address;
-    if (std::isfinite(timeLimitSeconds) && timeLimitSeconds > 0)
-        t->timeLimit = std::min(timeLimitSeconds, kTimeLimitSeconds);
+    t->timeLimit = limit;
+    t->requests = 1;
     try {
         workers.running.push_back({std::thread(Run, t), t});
     } catch (const std::system_error&) {
@@ -168,7 +184,7 @@ std::shared_ptr<WebRequest> WebRequest::Get(const std::string& url, double timeL
 }
 
 WebRequest::~WebRequest() {
-    if (transfer_) transfer_->cancel = true;
+    if (transfer_ && --transfer_->requests == 0) transfer_->cancel = true;
 }
 
 void WebRequest::finish(long status, std::string body, std::string error) {
@@ -192,7 +208,11 @@ void WebRequest::DeliverFinished() {
         if (!r) return true;  // dropped: its transfer was told to stop
         Transfer& t = *r->transfer_;
         if (!t.finished.load(std::memory_order_acquire)) return false;
-        r->finish(t.status, std::move(t.body), std::move(t.error));
+        // The last request waiting on a shared transfer takes its body, the others a copy.
+        if (--t.requests == 0)
+            r->finish(t.status, std::move(t.body), std::move(t.error));
+        else
+            r->finish(t.status, t.body, t.error);
         r->transfer_.reset();
         return true;
     });

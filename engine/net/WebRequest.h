@@ -7,7 +7,8 @@
 //   if (request->failure().empty()) Use(request->body());
 //
 // Only http and https, also after redirects. The body is bounded while it arrives, whatever
-// a length header says. Dropping the last reference to a request cancels its transfer; at
+// a length header says. Requests for an address that is downloading already share its
+// transfer. Dropping the last reference to every request of a transfer cancels it; at
 // process exit unfinished transfers are cancelled and their threads joined.
 #include <cstddef>
 #include <memory>

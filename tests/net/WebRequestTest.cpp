@@ -113,6 +113,32 @@ TEST(WebRequestTest, DroppingARequestStopsItsTransfer) {
     EXPECT_TRUE(AwaitNoTransfers()) << "cancelled long before the 10 s limit";
 }
 
+// Every painted panel of a car asks for the same skin at once: one transfer serves them, and
+// it stops only when the last of them is dropped.
+TEST(WebRequestTest, RequestsForOneAddressShareItsTransfer) {
+    test::LoopbackServer server;
+    server.Serve("/skin", test::Slow("picture", 300));
+    server.Serve("/stall", test::Stalled());
+    auto a = WebRequest::Get(server.Url("/skin"));
+    auto b = WebRequest::Get(server.Url("/skin"));
+    EXPECT_EQ(WebRequest::RunningTransfers(), 1);
+    ASSERT_TRUE(AwaitDone(*a));
+    ASSERT_TRUE(AwaitDone(*b));
+    EXPECT_EQ(a->body(), "picture");
+    EXPECT_EQ(b->body(), "picture");
+    EXPECT_EQ(server.Requests().size(), 1u);
+
+    auto c = WebRequest::Get(server.Url("/stall"));
+    auto d = WebRequest::Get(server.Url("/stall"));
+    c.reset();
+    WebRequest::DeliverFinished();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(WebRequest::RunningTransfers(), 1) << "the other request still waits on it";
+    d.reset();
+    WebRequest::DeliverFinished();
+    EXPECT_TRUE(AwaitNoTransfers());
+}
+
 TEST(WebRequestTest, ReachabilityFollowsTheInterfacesAndOffline) {
     struct Case {
         bool up, offline, reachable;
