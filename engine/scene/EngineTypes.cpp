@@ -9,6 +9,7 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/scene/SceneFile.h"
+#include "engine/ui/ActiveToggle.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ClickBinding.h"
 #include "engine/ui/Image.h"
@@ -46,6 +47,12 @@ void RegisterEngineTypes() {
         .field("highlightedColor", &Button::highlightedColor)
         .field("pressedColor", &Button::pressedColor)
         .field("disabledColor", &Button::disabledColor);
+    TypeBuilder<ActiveToggle>(r.Add<ActiveToggle>("ActiveToggle"))
+        .field("target", &ActiveToggle::target)
+        .field("label", &ActiveToggle::label)
+        .field("onText", &ActiveToggle::onText)
+        .field("offText", &ActiveToggle::offText)
+        .op("Toggle", &ActiveToggle::Toggle);
     TypeBuilder<ClickBinding>(r.Add<ClickBinding>("ClickBinding"))
         .field("button", &ClickBinding::button)
         .field("onClick", &ClickBinding::onClick);
