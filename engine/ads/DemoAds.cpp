@@ -102,7 +102,7 @@ void DemoVideoAds::Show(const std::optional<std::string>& placement, ShowOptions
                          [this, report, alive = std::weak_ptr<int>(token_)](AdOverlay::Outcome o) {
                              if (alive.expired()) return;
                              readyAt_ =
-                                 Now() + kFillSeconds;  // the next video loads after this one
+                                 Now() + kRefillSeconds;  // the next video loads after this one
                              if (report)
                                  report(o == AdOverlay::Outcome::Finished ? ShowResult::Finished
                                                                           : ShowResult::Skipped);

@@ -11,6 +11,9 @@
 namespace engine::ads {
 
 inline constexpr double kFillSeconds = 1.0;
+// The next video is ready this long after one ends: networks pace their videos, so a scene
+// whose loading overlay and start both ask for one shows the player one, not two in a row.
+inline constexpr double kRefillSeconds = 30.0;
 
 class DemoDisplayAds : public DisplayAds {
 public:

@@ -9,7 +9,6 @@
 
 #include "engine/core/FieldKind.h"
 #include "engine/core/Handle.h"
-#include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Registry.h"
 #include "engine/core/TypeNames.h"
@@ -256,11 +255,9 @@ void AssignRef(void* at, const json& v, const std::any&, const FieldInfo& f, Ass
     if (v.is_null()) return;
     const std::string& s = v.get_ref<const std::string&>();
     Object* o = ctx.ObjectAt(TargetPath(s));
-    if (!o) {  // only a template's scene reference gets here: the rest was checked
-        Log("reference \"" + s + "\" of field " + f.name +
-            " left unset: the scene has no such object");
-        return;
-    }
+    // Only a template's scene reference gets here unresolved (the rest was checked): a scene
+    // without that control does not offer what it drives, and nothing is said.
+    if (!o) return;
     if (!f.refType) {
         ref.setHandle(o->handle());  // objects and transforms both hold the object's handle
         return;
@@ -270,8 +267,6 @@ void AssignRef(void* at, const json& v, const std::any&, const FieldInfo& f, Ass
             ref.setHandle(c->handle());
             return;
         }
-    Log("reference \"" + s + "\" of field " + f.name + " left unset: \"" + o->path() +
-        "\" has no such component");
 }
 
 PrintedJson PrintObjectRef(const void* at, const FieldInfo&) {

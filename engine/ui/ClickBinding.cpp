@@ -6,7 +6,8 @@
 namespace engine {
 
 void ClickBinding::Start() {
-    Button& b = *button;  // missing: nothing to bind, and this start stops here
+    if (!button) return;  // a scene without that button: nothing to bind
+    Button& b = *button;
     Ref<ClickBinding> self(*this);
     b.AddListener([self] {
         ClickBinding* me = self.get();

@@ -88,7 +88,9 @@ TEST_F(DemoAdsTest, AVideoEndsSkippedFromTheSkipButtonOrFinishedAtItsEnd) {
     EXPECT_EQ(t.world().FindAnyObject("AdOverlay"), nullptr) << "gone at the end of the frame";
 
     results.clear();
-    Seconds(ads::kFillSeconds);
+    Seconds(ads::kRefillSeconds - 0.1);
+    EXPECT_FALSE(video.IsReady(std::nullopt)) << "videos are paced";
+    Seconds(0.1);
     ShowVideo();
     Seconds(ads::AdOverlay::kVideoSeconds - 0.1);
     EXPECT_TRUE(results.empty());

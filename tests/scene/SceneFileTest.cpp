@@ -299,7 +299,7 @@ TEST(SceneFileTest, TemplatesInstantiateAtThePlaceGiven) {
 namespace {
 
 // A template placed in a scene reaches the scene's own objects through "@/Path"; a scene that
-// lacks them leaves the references unset, with a line each, and the template still loads.
+// lacks them leaves the references unset, quietly, and the template still loads.
 TEST(SceneFileTest, TemplateSceneReferencesResolveWhereTheTemplateIsPlaced) {
     test::TestWorld t;
     t.Load("scene_ref_host");
@@ -319,11 +319,7 @@ TEST(SceneFileTest, TemplateSceneReferencesResolveWhereTheTemplateIsPlaced) {
     auto* lone = engine::Instantiate(tpl).GetComponent<slammed::Contagem>();
     EXPECT_FALSE(lone->Botao);
     EXPECT_FALSE(lone->TextoContador);
-    EXPECT_EQ(t.Log(), (std::vector<std::string>{
-                           "reference \"@/Target\" of field Botao left unset: the scene has no "
-                           "such object",
-                           "reference \"@/Canvas/Label#Text\" of field TextoContador left unset: "
-                           "\"Canvas/Label\" has no such component"}));
+    EXPECT_TRUE(t.Log().empty()) << "a scene without them does not offer what they drive";
 }
 
 TEST(SceneFileTest, BadSceneReferencesAreRefusedAtCheck) {

@@ -38,11 +38,7 @@ TEST(ClickBindingTest, WithoutTheSceneButtonNothingIsBound) {
     t.Load("box_scene_ref_none");
     engine::Instantiate(t.library().FindTemplate("click_bind"));
     t.Frames(1);
-    const auto log = t.Log();
-    ASSERT_EQ(log.size(), 2u);
-    EXPECT_EQ(log[0],
-              "reference \"@/Canvas/Pay#Button\" of field button left unset: the scene has no "
-              "such object");
+    EXPECT_TRUE(t.Log().empty()) << "a scene without the button does not offer it";
 }
 
 }  // namespace

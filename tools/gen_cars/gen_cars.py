@@ -269,10 +269,21 @@ def show_components(name):
     comps = [{"type": t, "fields": {"RotacIncial": pose, "RotacFinal": [0, 0, 0],
                                     "PortaMalas": "@%s/Chassi/%s" % (name, part)}}
              for t, part, pose in PANELS]
+    # The scene's paint button downloads the skin once for every painted panel.
+    comps.append({"type": "ClickBinding", "fields": {"button": SKIN_BUTTON, "onClick": [
+        call("@%s/Chassi/%s" % (name, part), "URL_texture", "skin") for part in SKIN_PARTS]}})
     comps.append({"type": "Leds", "fields": {
         "LuzPiscaEsq": "@%s/Chassi/PiscaLuzEsquerda" % name, "LuzPiscaDir": "@%s/Chassi/PiscaLuzDireita" % name,
         "LuzFreio": "@%s/Chassi/LuzFreio" % name, "LuzesNormais": "@%s/Chassi/LuzesNormais" % name}})
     return comps
+
+
+# The painted panels a downloaded skin covers, and the show scene's address field and button
+# that a spawned car reaches (templates name the scene's objects with "@/").
+SKIN_PARTS = ["Carroceria", "Teto", "PortaEsquerda", "PortaDireita", "PortaAtrasEsquerda",
+              "PortaAtrasDireita", "Capo", "PortaMala"]
+SKIN_FIELD = "@/Canvas/Conteudo/Pintura/Endereco#InputField"
+SKIN_BUTTON = "@/Canvas/Conteudo/Pintura/Aplicar#Button"
 
 
 def car(n, row, save_button=None, slider=None):
@@ -363,9 +374,15 @@ def car(n, row, save_button=None, slider=None):
                      [box((W - 0.3, 0.12, 0.06), "Trim", 0.03)]))
     parts.append(obj("Saia", (0, CLEARANCE + 0.03, front - 0.12),
                      [box((W - 0.2, 0.04, 0.2), "Trim", 0.015)]))
-    parts += sound_boxes(c)
+    parts += sound_boxes(c, None if slider else "Car%02d" % n)
+    if show:
+        for p in parts:
+            if p["name"] in SKIN_PARTS:
+                p.setdefault("components", []).append(
+                    {"type": "URL_texture", "fields": {"inputText": SKIN_FIELD}})
     root = rig(n, c, s, parts, save_button, slider)
     if show:
+        root["tag"] = "Player"  # what the scenery cull measures from
         root["components"] += show_components(root["name"])
     comment = "// Car %d: a lowered %s on four wheel colliders, with every wheel set and sound-box\n" \
               "// set. Written by tools/gen_cars/gen_cars.py; change the table there.\n" % (n, kind)
@@ -430,21 +447,36 @@ def rig(n, c, s, parts, save_button=None, slider=None):
 BOX_SETS = [(1, (0.7, 0.34, 0.34)), (2, (0.5, 0.3, 0.3)), (3, (0.36, 0.26, 0.26))]
 
 
-def sound_boxes(c):
-    """Loudspeaker boxes in the trunk, one group per set; the selector shows one."""
+def sound_boxes(c, at=None):
+    """Loudspeaker boxes in the trunk, one group per set; the selector shows one. In a show car
+    (`at`: the car's path) the cones of a set ride on one mount that its speaker component
+    pumps with the bass along the mount's Y, out of the boxes, and a light in the trunk pulses."""
     out = []
     z = c["zr"] + 0.05
     y = CLEARANCE + 0.5
     for k, (count, size) in enumerate(BOX_SETS):
-        boxes = []
+        boxes, cones = [], []
         for i in range(count):
             x = (i - (count - 1) / 2) * (size[0] + 0.04)
-            boxes.append(obj("Caixa%d" % (i + 1), (x, 0, 0), [box(size, "Trim", 0.03)],
-                             [obj("Cone", (0, 0, -size[2] / 2 - 0.005), [renderer(
-                                 mesh="cylinder", size=[rnd(size[1] * 0.75), 0.02, 0],
-                                 materialName="RimGunmetal", castShadows=False)],
-                                 rotation=[90, 0, 0])]))
-        o = obj("Som%d" % (k + 1), (0, y, z), children=boxes)
+            cone = renderer(mesh="cylinder", size=[rnd(size[1] * 0.75), 0.02, 0],
+                            materialName="RimGunmetal", castShadows=False)
+            if at:
+                boxes.append(obj("Caixa%d" % (i + 1), (x, 0, 0), [box(size, "Trim", 0.03)]))
+                # The mount's Y points out of the box face; the cone stands a little proud.
+                cones.append(obj("Cone%d" % (i + 1), (x, rnd(size[2] / 2 + 0.02), 0), [cone]))
+            else:
+                boxes.append(obj("Caixa%d" % (i + 1), (x, 0, 0), [box(size, "Trim", 0.03)],
+                                 [obj("Cone", (0, 0, -size[2] / 2 - 0.005), [cone], rotation=[90, 0, 0])]))
+        comps, extra = [], []
+        if at:
+            here = "%s/Chassi/Caixas/Som%d" % (at, k + 1)
+            extra = [obj("Cones", children=cones, rotation=[-90, 0, 0]),
+                     obj("LuzSom", (0, 0.3, -0.6), [{"type": "Light", "fields": {
+                         "type": "Point", "color": [0.35, 0.5, 1], "intensity": 0, "range": 2.6}}])]
+            comps = [{"type": "AudioSourceGetSpectrumDataExample", "fields": {
+                "speaker": "@%s/Cones" % here, "excursion": 0.05,
+                "Led": "@%s/LuzSom#Light" % here, "VelocityLed": 60}}]
+        o = obj("Som%d" % (k + 1), (0, y, z), comps, children=boxes + extra)
         if k:
             o["active"] = False
         out.append(o)
@@ -513,10 +545,17 @@ def call(target, component, op, arg=None):
     return c
 
 
+# The colour grade of the garage and show cameras: a touch of filmic contrast, richer paint,
+# a warm tint and a soft vignette that holds the eye on the car.
+GRADE = {"toneMapping": "ACES", "Exposure": 0.35, "Contrast": 1.1, "Gamma": 0.42,
+         "Saturation": 0.2, "vignetteIntensity": 0.3, "R": 25, "G": 12, "B": 0}
+
+
 def stage(title):
     """Camera, light, floor and turntable shared by the garage scenes."""
     return [
-        obj("Camera", (0, 1.55, -6.4), [{"type": "Camera", "fields": {"fieldOfView": 46}}],
+        obj("Camera", (0, 1.55, -6.4), [{"type": "Camera", "fields": {"fieldOfView": 46}},
+                                        {"type": "Efeito", "fields": GRADE}],
             rotation=[9, 0, 0]),
         obj("Sun", None, [{"type": "Light", "fields": {"type": "Directional", "color": [1, 0.96, 0.9],
                                                         "intensity": 1.2, "shadows": "Soft",
@@ -700,13 +739,118 @@ def scenes():
         "clip": "clip:sfx/exhaust", "volume": 0.1, "loop": True, "playOnAwake": True}}]))
     show.append(obj("Abafador", None, [{"type": "Abafador", "fields": {
         "Audio": "@Escapamento#AudioSource", "Botao": "@Canvas/Escape#Button"}}]))
+    show += show_extras()
     show.append(obj("Canvas", None, [{"type": "Canvas"}], children=[
         label("Titulo", "Exibição", (600, 70), 46, (0.5, 0), (0.5, 0), (0, 18)),
         button("Voltar", "Voltar", (0, 1), (0, 1), (32, -32), (220, 64),
-               [call("@Navigation", "Menu", "ChangeScene", "Garage")])] + show_controls()))
+               [call("@Navigation", "Menu", "ChangeScene", "Garage")])] + show_controls() +
+        [show_content(), flash(), loading_overlay()]))
     dump(os.path.join(ROOT, "assets", "scenes", "Exibicao.json"),
-         "// The chosen car with its wheel set and stored suspension; the drive comes later.\n"
-         "// Written by tools/gen_cars/gen_cars.py.\n", {"objects": show})
+         "// The chosen car on show: panels, lamps, muffler, skin, music and speaker, the two ad\n"
+         "// networks, a photo drone and the scenery cull. Written by tools/gen_cars/gen_cars.py.\n",
+         {"objects": show})
+
+
+# Scenery around the show stage: stage lights on a half ring behind the turntable, and the
+# far skyline blocks that the cull keeps dark from the car (they stand beyond the floor).
+def scenery():
+    out = []
+    for i, angle in enumerate(range(-75, 76, 30)):
+        x, z = 11 * math.sin(math.radians(angle)), 11 * math.cos(math.radians(angle))
+        out.append(obj("Poste%d" % (i + 1), (x, 1.7, z), [box((0.18, 3.4, 0.18), "PaintSilver", 0.04, True)],
+                       [obj("Lampada", (0, 1.8, 0), [box((0.42, 0.22, 0.42), "LampLit", 0.06)])]))
+    for i, (x, z, size) in enumerate([(-48, 46, (14, 26, 10)), (46, 52, (16, 34, 10)), (0, 75, (40, 20, 8))]):
+        out.append(obj("Predio%d" % (i + 1), (x, size[1] / 2, z), [box(size, "PaintSilver", 0.1, True)]))
+    return out
+
+
+CULL = 40.0  # metres from the car; the skyline blocks go dark beyond it
+
+
+MARK = 300  # degrees round the stage: the drone reaches the marker ten seconds in
+
+
+def show_extras():
+    """Objects of the show scene besides the car: the ads, the music, the shadow switch, the
+    photo drone and its one-shot marker, and scenery switched off by its distance."""
+    out = [
+        obj("Anuncios", None, [{"type": "AdmobAds"}, {"type": "ExibirAnuncio"}, {"type": "AnuncioConfig"}]),
+        obj("Musica", None, [{"type": "MusicPlayer", "fields": {"label": "@Canvas/Conteudo/Musica/Faixa#Text"}}]),
+        obj("Sombras", None, [{"type": "Sombras", "fields": {"sol": "@Sun#Light"}}]),
+    ]
+    # The drone circles the stage on a kinematic body; the marker in its path flashes a photo
+    # once, with the shutter's click, then is gone.
+    out.append(obj("Orbita", (0, 1.9, 0), [{"type": "RotacaoCarro", "fields": {"velocidade": 3}}], children=[
+        obj("Drone", (0, 0, -3.9), [renderer(mesh="sphere", size=[0.26, 0.26, 0.26], materialName="RimChrome"),
+                                    {"type": "Rigidbody", "fields": {"isKinematic": True, "useGravity": False}},
+                                    {"type": "SphereCollider", "fields": {"radius": 0.13}}],
+            children=[obj("Luz", (0, -0.16, 0), [box((0.12, 0.04, 0.12), "IndicatorLit", 0.02)])])]))
+    out.append(obj("Marcador", (-3.9 * math.sin(math.radians(MARK)), 1.9, -3.9 * math.cos(math.radians(MARK))), [
+        renderer(mesh="cylinder", size=[0.7, 0.03, 0], materialName="IndicatorLit", castShadows=False),
+        {"type": "BoxCollider", "fields": {"isTrigger": True, "size": [0.8, 0.8, 0.8]}},
+        {"type": "AudioSource"},
+        {"type": "CONTADOR", "fields": {"TempoDaImagem": 0.3, "AudioImagem": "clip:ui/click",
+                                        "_Imagem": "@Canvas/Flash#Image"}}], rotation=[90, MARK - 90, 0]))
+    things = scenery()
+    out.append(obj("Cenario", None, children=things))
+    out.append(obj("Cull", None, [{"type": "Otimizacao", "fields": {
+        "_OBJETOS": ["@Cenario/%s" % o["name"] for o in things], "DistanciaMaxima": CULL}}]))
+    return out
+
+
+def panel_label(name, text, position, size, font=20):
+    return label(name, text, size, font, (0, 0), (0, 0), position, "Left", [0.96, 0.78, 0.3, 1])
+
+
+def show_content():
+    """What the loading overlay reveals: the paint field, the ad buttons, the shadow switch and
+    the music, in the column above Voltar."""
+    x = 32
+    skin = obj("Pintura", components=[rect([0, 0], [0, 0], [x, 96], [420, 84])], children=[
+        panel_label("Rotulo", "Pintura: endereço de uma imagem", (0, 0), (420, 28)),
+        obj("Endereco", components=[rect([0, 0], [0, 0], [0, 32], [300, 48]),
+                                    {"type": "InputField", "fields": {"placeholder": "https://..."}}]),
+        button("Aplicar", "Aplicar", (0, 0), (0, 0), (310, 32), (110, 48), [], font=22)])
+    ads = [button("Intersticial", "Ver anúncio", (0, 0), (0, 0), (x, 196), (205, 52),
+                  [call("@Anuncios", "AdmobAds", "ShowInterestitial")], font=21),
+           button("VideoPremiado", "Vídeo premiado", (0, 0), (0, 0), (x + 215, 196), (205, 52),
+                  [call("@Anuncios", "AdmobAds", "ShowVideoRewarded")], font=21)]
+    shadows = button("SombraSuave", "Sombras suaves: sim", (0, 0), (0, 0), (x, 260), (420, 52), [], font=21)
+    shadows["components"].append({"type": "ActiveToggle", "fields": {
+        "target": "@Sombras", "label": "@Canvas/Conteudo/SombraSuave/SombraSuaveTexto#Text",
+        "onText": "Sombras suaves: sim", "offText": "Sombras suaves: não (até mudar a qualidade)"}})
+    music = obj("Musica", components=[rect([0, 0], [0, 0], [x, 326], [420, 86])], children=[
+        panel_label("Faixa", "", (0, 0), (420, 30)),
+        button("Anterior", "<<", (0, 0), (0, 0), (0, 34), (130, 48),
+               [call("@Musica", "MusicPlayer", "Previous")], font=22),
+        button("Pausa", "Pausa", (0, 0), (0, 0), (145, 34), (130, 48),
+               [call("@Musica", "MusicPlayer", "Pause")], font=22),
+        button("Proxima", ">>", (0, 0), (0, 0), (290, 34), (130, 48),
+               [call("@Musica", "MusicPlayer", "Next")], font=22)])
+    o = obj("Conteudo", components=[rect([0, 0], [0, 0], [0, 0], [1280, 720])],
+            children=[skin] + ads + [shadows, music])
+    o["active"] = False  # until the loading overlay ends
+    return o
+
+
+def flash():
+    """The photo flash the drone's marker shows: a white veil over the whole screen."""
+    return obj("Flash", components=[rect([0, 0], [0, 0], [0, 0], [1280, 720]),
+                                    {"type": "Image", "fields": {"color": [1, 1, 1, 0.55]}}])
+
+
+def loading_overlay():
+    """Over the scene at its start: asks for a video, and shows the content when the video
+    ends or its wait runs out. Its backdrop is a button, so nothing beneath takes a click."""
+    return obj("Carregando", components=[
+        rect([0, 0], [0, 0], [0, 0], [1280, 720]),
+        {"type": "Image", "fields": {"color": [0.04, 0.04, 0.06, 0.94]}},
+        {"type": "Button", "fields": {"highlightedColor": [1, 1, 1, 1], "pressedColor": [1, 1, 1, 1]}},
+        {"type": "CarregamentoFalso", "fields": {"TempoFixoSeg": 5, "Active": "@Canvas/Conteudo",
+                                                 "Anuncios": "@Anuncios#ExibirAnuncio"}}],
+        children=[label("CarregandoTexto", "Preparando o carro...", (700, 60), 34),
+                  label("CarregandoDica", "Portas, luzes e escape ficam a um toque", (700, 40), 22,
+                        position=(0, 56), colour=[0.96, 0.78, 0.3, 1])])
 
 
 def main():
