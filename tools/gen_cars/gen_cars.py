@@ -470,11 +470,12 @@ def sound_boxes(c, at=None):
         comps, extra = [], []
         if at:
             here = "%s/Chassi/Caixas/Som%d" % (at, k + 1)
-            extra = [obj("Cones", children=cones, rotation=[-90, 0, 0]),
+            # The speaker moves its object along the Y of the object's parent: the mount.
+            extra = [obj("Suporte", children=[obj("Cones", children=cones)], rotation=[-90, 0, 0]),
                      obj("LuzSom", (0, 0.3, -0.6), [{"type": "Light", "fields": {
                          "type": "Point", "color": [0.35, 0.5, 1], "intensity": 0, "range": 2.6}}])]
             comps = [{"type": "AudioSourceGetSpectrumDataExample", "fields": {
-                "speaker": "@%s/Cones" % here, "excursion": 0.05,
+                "speaker": "@%s/Suporte/Cones" % here, "excursion": 0.05,
                 "Led": "@%s/LuzSom#Light" % here, "VelocityLed": 60}}]
         o = obj("Som%d" % (k + 1), (0, y, z), comps, children=boxes + extra)
         if k:
