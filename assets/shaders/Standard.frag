@@ -1,6 +1,8 @@
 #version 300 es
 // Blinn-Phong: one directional light (with an optional shadow map), up to four point
-// lights, and a sky/ground ambient. SHADOWS_HARD / SHADOWS_SOFT are set by the renderer.
+// lights, and a sky/ground ambient. SHADOWS_HARD / SHADOWS_SOFT are set by the renderer, and
+// so are _UNTEXTURED (no _MainTex: no lookup of a white texel) and _NO_SPECULAR (a highlight
+// too weak to see: no power per light).
 #ifdef GL_ES
 precision highp float;
 precision highp sampler2DShadow;
@@ -11,9 +13,13 @@ in vec3 v_Normal;
 in vec2 v_UV;
 
 uniform vec4 _Color;
+#ifndef _UNTEXTURED
 uniform sampler2D _MainTex;
+#endif
+#ifndef _NO_SPECULAR
 uniform float _Glossiness;  // 0 rough .. 1 mirror-like highlight
 uniform float _Specular;    // highlight strength
+#endif
 #ifdef _EMISSION
 uniform vec4 _EmissionColor;
 #endif
@@ -54,17 +60,30 @@ out vec4 fragColor;
 
 vec3 Light(vec3 n, vec3 v, vec3 l, vec3 color, float shininess, vec3 albedo) {
     float ndl = max(dot(n, l), 0.0);
+#ifdef _NO_SPECULAR
+    return color * albedo * ndl;
+#else
     vec3 h = normalize(l + v);
     float highlight = ndl > 0.0 ? pow(max(dot(n, h), 0.0), shininess) * _Specular : 0.0;
     return color * (albedo * ndl + vec3(highlight));
+#endif
 }
 
 void main() {
+#ifdef _UNTEXTURED
+    vec4 base = _Color;
+#else
     vec4 base = texture(_MainTex, v_UV) * _Color;
+#endif
     vec3 n = normalize(v_Normal);
     if (!gl_FrontFacing) n = -n;
+#ifdef _NO_SPECULAR
+    vec3 v = vec3(0.0);
+    float shininess = 0.0;
+#else
     vec3 v = normalize(u_CameraPos - v_WorldPos);
     float shininess = exp2(1.0 + 10.0 * clamp(_Glossiness, 0.0, 1.0));
+#endif
 
     vec3 ambient = mix(u_AmbientGround.rgb, u_AmbientSky.rgb, n.y * 0.5 + 0.5);
     vec3 color = base.rgb * ambient;
