@@ -161,6 +161,10 @@ struct Renderer::Impl {
     int maxSamples = 0;
     bool software = false;
     std::string rendererName;
+    // This frame: whether it ends in the output (else in `frame`, copied out at the end), and
+    // whether the output can take the 3D passes (its size, with depth, no MSAA, full scale).
+    bool toOutput = false, draw3DInOutput = false;
+    GLuint outFbo = 0;
     bool ready = false;
 
     void LogOnce(const std::string& line) {
@@ -174,12 +178,12 @@ struct Renderer::Impl {
     void ClearFrame(int width, int height);
     Gathered Gather(World& world, int width, int height, bool multisampleOnSoftware);
     void ShadowPass(const Gathered& g, CameraView& v);
-    // Into `direct` (the output, when not 0 and the camera has no image effects) or the
-    // scene target; false when the camera has image effects to run afterwards.
+    // Into the output itself when it can take the 3D passes and the camera has no image
+    // effects, else into the scene target (multisampled when asked).
     void ScenePass(const Gathered& g, const CameraView& v, Vec4 ambientSky, Vec4 ambientGround,
-                   Material* skyMaterial, bool direct, unsigned outputFbo);
+                   Material* skyMaterial);
     void SkyPass(const CameraView& v, Material* skyMaterial);
-    void PostRenderChain(const Gathered& g, const CameraView& v, bool direct, unsigned outputFbo);
+    void PostRenderChain(const Gathered& g, const CameraView& v);
     bool SkyBuilds(Material* skyMaterial);
 };
 
@@ -328,13 +332,22 @@ void Renderer::Render(World& world, int width, int height) {
         }
         outputDepth_ = bits > 0;
     }
-    drewToOutput_ = outputDepth_ == 1 && outputW_ == width && outputH_ == height &&
-                    g.samples <= 1 && g.sw == width && g.sh == height;
+    // A camera that draws over earlier ones starts from their image: that can come from the
+    // output only where the output can take the 3D passes.
+    const bool sized = outputW_ == width && outputH_ == height;
+    m.outFbo = outputFbo_;
+    m.draw3DInOutput =
+        sized && outputDepth_ == 1 && g.samples <= 1 && g.sw == width && g.sh == height;
+    bool overlay = false;
+    for (const Camera* cam : g.cameras)
+        overlay = overlay || cam->clearFlags == CameraClear::DepthOnly;
+    m.toOutput = sized && (m.draw3DInOutput || !overlay);
+    drewToOutput_ = m.toOutput;
     const bool clear = g.cameras.empty() || g.cameras.front()->clearFlags == CameraClear::DepthOnly;
+    m.frame.Resize(width, height);  // no GL objects until it is drawn into
     if (!drewToOutput_) {
         // Every camera that clears covers the whole frame: only a frame that starts from
         // nothing needs clearing.
-        m.frame.Resize(width, height);
         if (clear) m.ClearFrame(width, height);
     } else if (clear) {
         glBindFramebuffer(GL_FRAMEBUFFER, outputFbo_);
@@ -346,9 +359,9 @@ void Renderer::Render(World& world, int width, int height) {
     for (Camera* cam : g.cameras) {
         CameraView v = ViewOf(*cam, g);
         m.ShadowPass(g, v);
-        m.ScenePass(g, v, ambientSky, ambientGround, skyMaterial.get(), drewToOutput_, outputFbo_);
+        m.ScenePass(g, v, ambientSky, ambientGround, skyMaterial.get());
         m.SkyPass(v, skyMaterial.get());
-        m.PostRenderChain(g, v, drewToOutput_, outputFbo_);
+        m.PostRenderChain(g, v);
     }
     Flush2D();  // the UI over it all, then the frame to the output
     drawCalls_ = Graphics::drawCallCount();
@@ -583,11 +596,9 @@ bool Renderer::Impl::SkyBuilds(Material* skyMaterial) {
 }
 
 void Renderer::Impl::ScenePass(const Gathered& g, const CameraView& v, Vec4 ambientSky,
-                               Vec4 ambientGround, Material* skyMaterial, bool direct,
-                               unsigned outputFbo) {
-    const bool effects = HasImageEffects(*v.cam);
-    const bool intoOutput = direct && !effects;
-    GLuint target = outputFbo;
+                               Vec4 ambientGround, Material* skyMaterial) {
+    const bool intoOutput = draw3DInOutput && !HasImageEffects(*v.cam);
+    GLuint target = outFbo;
     if (!intoOutput) {
         scene.Resize(g.sw, g.sh);
         post.Resize(g.sw, g.sh);
@@ -602,12 +613,12 @@ void Renderer::Impl::ScenePass(const Gathered& g, const CameraView& v, Vec4 ambi
     glDepthMask(GL_TRUE);
     if (v.cam->clearFlags == CameraClear::DepthOnly) {
         // Start from what the earlier cameras drew (already there when drawing the output).
-        if (direct && !intoOutput) {
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, outputFbo);
+        if (toOutput && !intoOutput) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, outFbo);
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
             glBlitFramebuffer(0, 0, g.sw, g.sh, 0, 0, g.sw, g.sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
             glBindFramebuffer(GL_FRAMEBUFFER, target);
-        } else if (!direct) {
+        } else if (!toOutput) {
             glDisable(GL_DEPTH_TEST);
             glDisable(GL_CULL_FACE);
             blit->SetTexture("_MainTex", &frame);
@@ -727,16 +738,20 @@ void Renderer::Impl::SkyPass(const CameraView& v, Material* skyMaterial) {
 
 // The multisampled target resolved, then the post-render components on the camera's object,
 // and the result into the frame.
-void Renderer::Impl::PostRenderChain(const Gathered& g, const CameraView& v, bool direct,
-                                     unsigned outputFbo) {
+void Renderer::Impl::PostRenderChain(const Gathered& g, const CameraView& v) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
-    if (direct && !HasImageEffects(*v.cam)) return;  // already in the output
+    const bool effects = HasImageEffects(*v.cam);
+    if (draw3DInOutput && !effects) return;  // already in the output
+    const bool fullSize = g.sw == frame.width() && g.sh == frame.height();
 
     if (g.samples > 1) {
+        // Resolved straight into the output when nothing comes between.
+        const bool resolveOut = toOutput && !effects && fullSize;
         glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scene.framebuffer());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveOut ? outFbo : scene.framebuffer());
         glBlitFramebuffer(0, 0, g.sw, g.sh, 0, 0, g.sw, g.sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        if (resolveOut) return;
     }
 
     // Post-render chain: a component that fills its destination hands that on as the
@@ -746,11 +761,12 @@ void Renderer::Impl::PostRenderChain(const Gathered& g, const CameraView& v, boo
     const Component* last = nullptr;
     for (const auto& c : v.cam->object().components())
         if (c.get() != v.cam && c->isActiveAndEnabled()) last = c.get();
-    if (direct) output.WrapFramebuffer(outputFbo, g.sw, g.sh);
+    // The last effect writes the output itself, when its source is of the output's size.
+    const bool lastToOutput = toOutput && fullSize;
+    if (lastToOutput) output.WrapFramebuffer(outFbo, frame.width(), frame.height());
     for (const auto& c : v.cam->object().components()) {
         if (c.get() == v.cam || !c->isActiveAndEnabled()) continue;
-        // The last effect writes the output itself.
-        if (direct && c.get() == last) dst = &output;
+        if (lastToOutput && c.get() == last) dst = &output;
         dst->setWritten(false);
         try {
             World::Guard(c.get(), "OnRenderImage", [&] { c->OnRenderImage(*src, *dst); });
@@ -760,11 +776,13 @@ void Renderer::Impl::PostRenderChain(const Gathered& g, const CameraView& v, boo
         if (dst->written()) std::swap(src, dst);
         if (dst == &output) dst = &post;
     }
-    if (direct) {
+    if (toOutput) {
         if (src != &output) {
             glBindFramebuffer(GL_READ_FRAMEBUFFER, src->framebuffer());
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, outputFbo);
-            glBlitFramebuffer(0, 0, g.sw, g.sh, 0, 0, g.sw, g.sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, outFbo);
+            glBlitFramebuffer(0, 0, src->width(), src->height(), 0, 0, frame.width(),
+                              frame.height(), GL_COLOR_BUFFER_BIT,
+                              fullSize ? GL_NEAREST : GL_LINEAR);
         }
         output.Release();
         return;
