@@ -157,6 +157,7 @@ struct Renderer::Impl {
     std::set<std::string> logged;
     RenderTexture output{1, 1};  // wraps the output framebuffer for a camera's last effect
     std::vector<const Item*> order;
+    std::vector<const MeshRenderer*> drawOrder;  // of the last camera, for checks
     int passStamp = 0;
     int maxSamples = 0;
     bool software = false;
@@ -651,6 +652,8 @@ void Renderer::Impl::ScenePass(const Gathered& g, const CameraView& v, Vec4 ambi
             return a->material->renderQueue() < b->material->renderQueue();
         return key[std::size_t(a - first)] < key[std::size_t(b - first)];
     });
+    drawOrder.clear();
+    for (const Item* it : order) drawOrder.push_back(it->renderer);
 
     // Opaque pass.
     glEnable(GL_DEPTH_TEST);
@@ -867,6 +870,10 @@ void Renderer::Flush2D() {
     glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
                       GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, outputFbo_);
+}
+
+const std::vector<const MeshRenderer*>& Renderer::lastDrawOrder() const {
+    return impl_->drawOrder;
 }
 
 bool Renderer::ReadPixels(std::vector<std::uint8_t>& rgba, int& w, int& h) {

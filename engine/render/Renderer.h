@@ -19,6 +19,7 @@ class Camera;
 class Material;
 class Texture;
 class RenderTexture;
+class MeshRenderer;
 
 class Renderer {
 public:
@@ -45,6 +46,8 @@ public:
     bool multisampleOnSoftware = false;
     // Samples of the last frame's scene target (0 or 1: none).
     int samples() const { return samples_; }
+    // The renderers of the last camera's scene pass in the order drawn (one per submesh).
+    const std::vector<const MeshRenderer*>& lastDrawOrder() const;
     int width() const { return width_; }
     int height() const { return height_; }
 
