@@ -70,9 +70,13 @@ struct Item {
 constexpr float kNegligibleSpecular = 0.05f;
 
 // Cheaper variants of Standard where they draw the same: no lookup of the white texture
-// an untextured material samples, and no highlight where it is negligible.
-void AddCheapKeywords(const Material& m, std::vector<std::string>& extra) {
+// an untextured material samples, no highlight where it is negligible, and the point-light
+// loop of a fixed length.
+void AddCheapKeywords(const Material& m, std::size_t pointLights, std::vector<std::string>& extra) {
     if (m.shader() != "Standard") return;
+    static const char* const kPointLights[] = {"POINT_LIGHTS_0", "POINT_LIGHTS_1", "POINT_LIGHTS_2",
+                                               "POINT_LIGHTS_3", "POINT_LIGHTS_4"};
+    extra.push_back(kPointLights[std::min<std::size_t>(pointLights, 4)]);
     const auto tex = m.textures().find("_MainTex");
     if (tex == m.textures().end() || (!tex->second.texture && !tex->second.target))
         extra.push_back("_UNTEXTURED");
@@ -450,7 +454,7 @@ Gathered Renderer::Impl::Gather(World& world, int width, int height, bool multis
                 try {
                     extra.clear();
                     if (g.shadowKeyword && r->receiveShadows) extra.push_back(g.shadowKeyword);
-                    AddCheapKeywords(*candidate, extra);
+                    AddCheapKeywords(*candidate, g.points.size(), extra);
                     std::vector<std::string> kw(candidate->keywords().begin(),
                                                 candidate->keywords().end());
                     kw.insert(kw.end(), extra.begin(), extra.end());
@@ -780,12 +784,14 @@ void Renderer::Impl::PostRenderChain(const Gathered& g, const CameraView& v) {
         if (dst == &output) dst = &post;
     }
     if (toOutput) {
-        if (src != &output) {
+        if (src != &output && fullSize) {
             glBindFramebuffer(GL_READ_FRAMEBUFFER, src->framebuffer());
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, outFbo);
-            glBlitFramebuffer(0, 0, src->width(), src->height(), 0, 0, frame.width(),
-                              frame.height(), GL_COLOR_BUFFER_BIT,
-                              fullSize ? GL_NEAREST : GL_LINEAR);
+            glBlitFramebuffer(0, 0, g.sw, g.sh, 0, 0, g.sw, g.sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        } else if (src != &output) {
+            // Scaled up by a textured triangle: the rasteriser's filtered blit costs twice that.
+            output.WrapFramebuffer(outFbo, frame.width(), frame.height());
+            Graphics::Blit(*src, output, *blit);
         }
         output.Release();
         return;
