@@ -161,6 +161,7 @@ struct Renderer::Impl {
     std::set<std::string> logged;
     RenderTexture output{1, 1};  // wraps the output framebuffer for a camera's last effect
     std::vector<const Item*> order;
+    std::vector<float> orderKey;                 // by item, for `order`
     std::vector<const MeshRenderer*> drawOrder;  // of the last camera, for checks
     int passStamp = 0;
     int maxSamples = 0;
@@ -643,7 +644,8 @@ void Renderer::Impl::ScenePass(const Gathered& g, const CameraView& v, Vec4 ambi
     // Nearest first within opaque queues; the rest of the order is the gathered one.
     order.clear();
     for (const Item& it : g.items) order.push_back(&it);
-    std::vector<float> key(g.items.size());
+    std::vector<float>& key = orderKey;
+    key.resize(g.items.size());
     for (std::size_t i = 0; i < g.items.size(); ++i) {
         const Item& it = g.items[i];
         key[i] = it.material->renderQueue() <= kLastOpaqueQueue
