@@ -95,6 +95,20 @@ float FarDepth(const glm::mat4& view, glm::vec3 lo, glm::vec3 hi) {
     return glm::dot(fwd, c) - view[3][2] + glm::dot(glm::abs(fwd), e);
 }
 
+// Whether world bounds lie wholly outside one plane of the view volume (then nothing of them
+// can show; the rasteriser would still transform every vertex to find that out).
+bool OutsideView(const glm::mat4& viewProj, glm::vec3 lo, glm::vec3 hi) {
+    const glm::mat4 m = glm::transpose(viewProj);
+    const glm::vec4 planes[6] = {m[3] + m[0], m[3] - m[0], m[3] + m[1],
+                                 m[3] - m[1], m[3] + m[2], m[3] - m[2]};
+    for (const glm::vec4& p : planes) {
+        const glm::vec3 n(p);
+        const glm::vec3 far(n.x >= 0 ? hi.x : lo.x, n.y >= 0 ? hi.y : lo.y, n.z >= 0 ? hi.z : lo.z);
+        if (glm::dot(n, far) + p.w < 0) return true;
+    }
+    return false;
+}
+
 float CentreDepth(const glm::mat4& view, glm::vec3 lo, glm::vec3 hi) {
     const glm::vec3 fwd(-view[0][2], -view[1][2], -view[2][2]);
     return glm::dot(fwd, (lo + hi) * 0.5f) - view[3][2];
@@ -643,7 +657,8 @@ void Renderer::Impl::ScenePass(const Gathered& g, const CameraView& v, Vec4 ambi
 
     // Nearest first within opaque queues; the rest of the order is the gathered one.
     order.clear();
-    for (const Item& it : g.items) order.push_back(&it);
+    for (const Item& it : g.items)
+        if (!OutsideView(v.viewProj, it.lo, it.hi)) order.push_back(&it);
     std::vector<float>& key = orderKey;
     key.resize(g.items.size());
     for (std::size_t i = 0; i < g.items.size(); ++i) {

@@ -292,6 +292,11 @@ TEST_F(RenderTest, OpaqueDrawsNearestFirstWithinTheirQueue) {
     Frame();
     want = {&ground, &farBox, &nearBox};
     EXPECT_EQ(renderer->lastDrawOrder(), want);
+    // Behind the camera, or just beside the view: not drawn at all.
+    AddMesh("box", {0, 0.5f, -9}, {1, 1, 1}, {0, 0, 1, 1});
+    AddMesh("box", {14, 0.5f, 4}, {1, 1, 1}, {0, 0, 1, 1});
+    Frame();
+    EXPECT_EQ(renderer->lastDrawOrder(), want);
 }
 
 // The untextured, no-highlight variant draws what the full shader draws where it is chosen,
