@@ -22,8 +22,11 @@ run: build
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# The window frames need an X display: a virtual one when there is none.
 bench: build
-	@$(BUILD)/slammed_bench
+	@bash tools/install-deps.sh --bench
+	@if [ -n "$$DISPLAY" ]; then $(BUILD)/slammed_bench; \
+	else xvfb-run -a -s "-screen 0 1920x1080x24" $(BUILD)/slammed_bench; fi
 
 # The tests under AddressSanitizer and UndefinedBehaviorSanitizer.
 asan: deps

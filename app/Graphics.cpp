@@ -69,6 +69,10 @@ void Graphics::Render(engine::World& world, engine::UiSystem& ui, int width, int
     // The UI goes last, over the scene and its post-processing.
     ui.Layout(world, width, height);
     impl_->painter.Paint(*impl_->renderer, ui.Draw(world));
+    // The window's size, so that a frame of that size is drawn straight into it.
+    int w = 0, h = 0;
+    if (SDL_Window* window = SDL_GL_GetCurrentWindow()) SDL_GL_GetDrawableSize(window, &w, &h);
+    impl_->renderer->setOutput(0, w, h);
     impl_->renderer->Render(world, width, height);
 }
 

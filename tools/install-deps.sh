@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the game and the tests need.
 # Idempotent and quiet when everything is present; uses sudo only when not root.
-# --fuzz adds clang and its libFuzzer runtime, which only `make fuzz` needs.
+# --fuzz adds clang and its libFuzzer runtime, which only `make fuzz` needs; --bench adds the
+# virtual X server `make bench` draws its window frames on when there is no display.
 set -euo pipefail
 
 packages=(
@@ -23,6 +24,9 @@ packages=(
 )
 if [ "${1:-}" = "--fuzz" ]; then
   packages+=(clang-14 libclang-rt-14-dev)
+fi
+if [ "${1:-}" = "--bench" ]; then
+  packages+=(xvfb xauth)
 fi
 
 missing=()

@@ -4,8 +4,7 @@
 precision highp float;
 #endif
 
-in vec2 v_Ndc;
-uniform mat4 u_InvViewProj;  // rotation only: directions, not positions
+in vec3 v_Dir;
 uniform vec4 _TopColor;
 uniform vec4 _HorizonColor;
 uniform vec4 _BottomColor;
@@ -13,10 +12,9 @@ uniform float _Exponent;  // how fast the top colour takes over above the horizo
 out vec4 fragColor;
 
 void main() {
-    vec4 p = u_InvViewProj * vec4(v_Ndc, 1.0, 1.0);
-    vec3 dir = normalize(p.xyz / p.w);
+    vec3 dir = normalize(v_Dir);
     float e = max(_Exponent, 0.01);
     vec3 c = dir.y >= 0.0 ? mix(_HorizonColor.rgb, _TopColor.rgb, pow(dir.y, e))
-                          : mix(_HorizonColor.rgb, _BottomColor.rgb, pow(-dir.y, 0.5));
+                          : mix(_HorizonColor.rgb, _BottomColor.rgb, sqrt(-dir.y));
     fragColor = vec4(c, 1.0);
 }

@@ -1,6 +1,9 @@
 #version 300 es
 // Blinn-Phong: one directional light (with an optional shadow map), up to four point
-// lights, and a sky/ground ambient. SHADOWS_HARD / SHADOWS_SOFT are set by the renderer.
+// lights, and a sky/ground ambient. SHADOWS_HARD / SHADOWS_SOFT are set by the renderer, and
+// so are _UNTEXTURED (no _MainTex: no lookup of a white texel) and _NO_SPECULAR (a highlight
+// too weak to see: no power per light), and POINT_LIGHTS_0 .. POINT_LIGHTS_4 (the count known
+// when the program is built: a loop of fixed length; without one, u_PointLightCount).
 #ifdef GL_ES
 precision highp float;
 precision highp sampler2DShadow;
@@ -9,11 +12,18 @@ precision highp sampler2DShadow;
 in vec3 v_WorldPos;
 in vec3 v_Normal;
 in vec2 v_UV;
+#if defined(SHADOWS_HARD) || defined(SHADOWS_SOFT)
+in vec3 v_ShadowPos;  // in the shadow map, offset along the normal
+#endif
 
 uniform vec4 _Color;
+#ifndef _UNTEXTURED
 uniform sampler2D _MainTex;
+#endif
+#ifndef _NO_SPECULAR
 uniform float _Glossiness;  // 0 rough .. 1 mirror-like highlight
 uniform float _Specular;    // highlight strength
+#endif
 #ifdef _EMISSION
 uniform vec4 _EmissionColor;
 #endif
@@ -29,12 +39,10 @@ uniform vec4 u_AmbientGround;
 
 #if defined(SHADOWS_HARD) || defined(SHADOWS_SOFT)
 uniform sampler2DShadow u_ShadowMap;
-uniform mat4 u_ShadowMatrix;
 uniform vec4 u_ShadowParams;  // strength, texel size (uv), normal offset (m), depth bias
 
-float Shadow(vec3 n) {
-    vec4 p = u_ShadowMatrix * vec4(v_WorldPos + n * u_ShadowParams.z, 1.0);
-    vec3 c = p.xyz / p.w;
+float Shadow() {
+    vec3 c = v_ShadowPos;
     if (c.x < 0.0 || c.x > 1.0 || c.y < 0.0 || c.y > 1.0 || c.z > 1.0) return 1.0;
     c.z -= u_ShadowParams.w;
 #ifdef SHADOWS_SOFT
@@ -54,29 +62,55 @@ out vec4 fragColor;
 
 vec3 Light(vec3 n, vec3 v, vec3 l, vec3 color, float shininess, vec3 albedo) {
     float ndl = max(dot(n, l), 0.0);
+#ifdef _NO_SPECULAR
+    return color * albedo * ndl;
+#else
     vec3 h = normalize(l + v);
     float highlight = ndl > 0.0 ? pow(max(dot(n, h), 0.0), shininess) * _Specular : 0.0;
     return color * (albedo * ndl + vec3(highlight));
+#endif
 }
 
 void main() {
+#ifdef _UNTEXTURED
+    vec4 base = _Color;
+#else
     vec4 base = texture(_MainTex, v_UV) * _Color;
+#endif
     vec3 n = normalize(v_Normal);
     if (!gl_FrontFacing) n = -n;
+#ifdef _NO_SPECULAR
+    vec3 v = vec3(0.0);
+    float shininess = 0.0;
+#else
     vec3 v = normalize(u_CameraPos - v_WorldPos);
     float shininess = exp2(1.0 + 10.0 * clamp(_Glossiness, 0.0, 1.0));
+#endif
 
     vec3 ambient = mix(u_AmbientGround.rgb, u_AmbientSky.rgb, n.y * 0.5 + 0.5);
     vec3 color = base.rgb * ambient;
 
     float shadow = 1.0;
 #if defined(SHADOWS_HARD) || defined(SHADOWS_SOFT)
-    shadow = Shadow(n);
+    shadow = Shadow();
 #endif
     color += shadow * Light(n, v, u_LightDir, u_LightColor.rgb, shininess, base.rgb);
 
+#if defined(POINT_LIGHTS_4)
+    const int lights = 4;
+#elif defined(POINT_LIGHTS_3)
+    const int lights = 3;
+#elif defined(POINT_LIGHTS_2)
+    const int lights = 2;
+#elif defined(POINT_LIGHTS_1)
+    const int lights = 1;
+#elif defined(POINT_LIGHTS_0)
+    const int lights = 0;
+#else
+    int lights = u_PointLightCount;
+#endif
     for (int i = 0; i < 4; ++i) {
-        if (i >= u_PointLightCount) break;
+        if (i >= lights) break;
         vec3 d = u_PointLightPos[i].xyz - v_WorldPos;
         float dist = length(d);
         float range = max(u_PointLightPos[i].w, 0.001);

@@ -24,12 +24,26 @@ void RenderTexture::Swap(RenderTexture& other) {
     std::swap(height_, other.height_);
     std::swap(depth_, other.depth_);
     std::swap(written_, other.written_);
+    std::swap(wrapped_, other.wrapped_);
     std::swap(texture_, other.texture_);
     std::swap(fbo_, other.fbo_);
     std::swap(depthBuffer_, other.depthBuffer_);
 }
 
+void RenderTexture::WrapFramebuffer(unsigned fbo, int width, int height) {
+    Release();
+    wrapped_ = true;
+    fbo_ = fbo;
+    width_ = width;
+    height_ = height;
+}
+
 void RenderTexture::Release() {
+    if (wrapped_) {
+        wrapped_ = false;
+        fbo_ = 0;
+        return;
+    }
     // No GL call when nothing was made: the no-window renderer makes these without a context.
     if (fbo_) glDeleteFramebuffers(1, &fbo_);
     if (texture_) glDeleteTextures(1, &texture_);
@@ -38,11 +52,13 @@ void RenderTexture::Release() {
 }
 
 unsigned RenderTexture::colorTexture() {
+    if (wrapped_) throw std::runtime_error("the window's image cannot be read as a texture");
     if (!texture_) create();
     return texture_;
 }
 
 unsigned RenderTexture::framebuffer() {
+    if (wrapped_) return fbo_;
     if (!fbo_) create();
     return fbo_;
 }

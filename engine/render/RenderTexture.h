@@ -24,6 +24,10 @@ public:
     void Release();  // frees the GL objects now
     // Trades GL objects and size with `other`: hands a finished image on without copying it.
     void Swap(RenderTexture& other);
+    // Draws into a framebuffer it does not own (the window's), which cannot be sampled:
+    // colorTexture() throws. The renderer hands it to the last pass of a camera's image chain.
+    void WrapFramebuffer(unsigned fbo, int width, int height);
+    bool wrapsFramebuffer() const { return wrapped_; }
 
     // Set by whatever draws into it; the post chain uses it to see whether a component
     // filled its destination (one that did not passes its source on unchanged).
@@ -35,6 +39,7 @@ private:
     int width_, height_;
     bool depth_;
     bool written_ = false;
+    bool wrapped_ = false;
     unsigned texture_ = 0, fbo_ = 0, depthBuffer_ = 0;
 };
 

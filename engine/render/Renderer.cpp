@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <glm/glm.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -61,7 +62,57 @@ struct Item {
     glm::mat4 model;
     glm::mat3 normal;
     bool cast;
+    std::vector<std::string> extra;  // keywords the renderer adds to the material's
+    glm::vec3 lo, hi;                // world bounds
 };
+
+// A highlight this weak is not worth a power and a normalise per pixel and light.
+constexpr float kNegligibleSpecular = 0.05f;
+
+// Cheaper variants of Standard where they draw the same: no lookup of the white texture
+// an untextured material samples, no highlight where it is negligible, and the point-light
+// loop of a fixed length.
+void AddCheapKeywords(const Material& m, std::size_t pointLights, std::vector<std::string>& extra) {
+    if (m.shader() != "Standard") return;
+    static const char* const kPointLights[] = {"POINT_LIGHTS_0", "POINT_LIGHTS_1", "POINT_LIGHTS_2",
+                                               "POINT_LIGHTS_3", "POINT_LIGHTS_4"};
+    extra.push_back(kPointLights[std::min<std::size_t>(pointLights, 4)]);
+    const auto tex = m.textures().find("_MainTex");
+    if (tex == m.textures().end() || (!tex->second.texture && !tex->second.target))
+        extra.push_back("_UNTEXTURED");
+    if (std::abs(m.GetFloat("_Specular", 0)) <= kNegligibleSpecular)
+        extra.push_back("_NO_SPECULAR");
+}
+
+// The queue first; opaque queues nearest first by the far end of the bounds, so a large
+// receiver (the ground under a car) comes after what stands on it and its hidden pixels
+// fail the depth test; queues past the opaque range farthest first by the centre.
+constexpr int kLastOpaqueQueue = 2500;
+
+float FarDepth(const glm::mat4& view, glm::vec3 lo, glm::vec3 hi) {
+    const glm::vec3 fwd(-view[0][2], -view[1][2], -view[2][2]);  // depth = dot(fwd, p) + d
+    const glm::vec3 c = (lo + hi) * 0.5f, e = (hi - lo) * 0.5f;
+    return glm::dot(fwd, c) - view[3][2] + glm::dot(glm::abs(fwd), e);
+}
+
+// Whether world bounds lie wholly outside one plane of the view volume (then nothing of them
+// can show; the rasteriser would still transform every vertex to find that out).
+bool OutsideView(const glm::mat4& viewProj, glm::vec3 lo, glm::vec3 hi) {
+    const glm::mat4 m = glm::transpose(viewProj);
+    const glm::vec4 planes[6] = {m[3] + m[0], m[3] - m[0], m[3] + m[1],
+                                 m[3] - m[1], m[3] + m[2], m[3] - m[2]};
+    for (const glm::vec4& p : planes) {
+        const glm::vec3 n(p);
+        const glm::vec3 far(n.x >= 0 ? hi.x : lo.x, n.y >= 0 ? hi.y : lo.y, n.z >= 0 ? hi.z : lo.z);
+        if (glm::dot(n, far) + p.w < 0) return true;
+    }
+    return false;
+}
+
+float CentreDepth(const glm::mat4& view, glm::vec3 lo, glm::vec3 hi) {
+    const glm::vec3 fwd(-view[0][2], -view[1][2], -view[2][2]);
+    return glm::dot(fwd, (lo + hi) * 0.5f) - view[3][2];
+}
 
 struct UIVertex {
     float x, y, u, v, r, g, b, a;
@@ -122,8 +173,18 @@ struct Renderer::Impl {
     Material errorMaterial{"Unlit"};
     std::shared_ptr<Material> blit;
     std::set<std::string> logged;
+    RenderTexture output{1, 1};  // wraps the output framebuffer for a camera's last effect
+    std::vector<const Item*> order;
+    std::vector<float> orderKey;                 // by item, for `order`
+    std::vector<const MeshRenderer*> drawOrder;  // of the last camera, for checks
     int passStamp = 0;
     int maxSamples = 0;
+    bool software = false;
+    std::string rendererName;
+    // This frame: whether it ends in the output (else in `frame`, copied out at the end), and
+    // whether the output can take the 3D passes (its size, with depth, no MSAA, full scale).
+    bool toOutput = false, draw3DInOutput = false;
+    GLuint outFbo = 0;
     bool ready = false;
 
     void LogOnce(const std::string& line) {
@@ -135,11 +196,15 @@ struct Renderer::Impl {
 
     // The passes of a frame, in order.
     void ClearFrame(int width, int height);
-    Gathered Gather(World& world, int width, int height);
+    Gathered Gather(World& world, int width, int height, bool multisampleOnSoftware);
     void ShadowPass(const Gathered& g, CameraView& v);
-    void ScenePass(const Gathered& g, const CameraView& v, Vec4 ambientSky, Vec4 ambientGround);
+    // Into the output itself when it can take the 3D passes and the camera has no image
+    // effects, else into the scene target (multisampled when asked).
+    void ScenePass(const Gathered& g, const CameraView& v, Vec4 ambientSky, Vec4 ambientGround,
+                   Material* skyMaterial);
     void SkyPass(const CameraView& v, Material* skyMaterial);
     void PostRenderChain(const Gathered& g, const CameraView& v);
+    bool SkyBuilds(Material* skyMaterial);
 };
 
 void Renderer::Impl::EnsureMsaa(int w, int h, int samples) {
@@ -194,6 +259,7 @@ void Renderer::Impl::Release() {
     frame.Release();
     scene.Release();
     post.Release();
+    output.Release();
     white.reset();
 }
 
@@ -235,6 +301,9 @@ bool Renderer::Init(std::string* error) {
         return fail(e.what());
     }
     glGetIntegerv(GL_MAX_SAMPLES, &impl_->maxSamples);
+    if (const GLubyte* name = glGetString(GL_RENDERER))
+        impl_->rendererName = reinterpret_cast<const char*>(name);
+    software_ = impl_->software = IsSoftwareRasteriser(impl_->rendererName);
     impl_->white = std::make_unique<Texture>(1, 1);
     const std::uint8_t px[4] = {255, 255, 255, 255};
     impl_->white->SetPixels(px, 4);
@@ -243,18 +312,74 @@ bool Renderer::Init(std::string* error) {
     return true;
 }
 
+bool Renderer::IsSoftwareRasteriser(const std::string& glRenderer) {
+    std::string r = glRenderer;
+    for (char& c : r) c = char(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* name : {"llvmpipe", "softpipe", "swrast", "software rasterizer"})
+        if (r.find(name) != std::string::npos) return true;
+    return false;
+}
+
+void Renderer::setOutput(unsigned fbo, int width, int height) {
+    if (fbo != outputFbo_) outputDepth_ = -1;
+    outputFbo_ = fbo;
+    outputW_ = width;
+    outputH_ = height;
+}
+
 void Renderer::Render(World& world, int width, int height) {
     Impl& m = *impl_;
     if (!m.ready || width <= 0 || height <= 0) return;
     Graphics::ResetDrawCalls();
     width_ = width;
     height_ = height;
-    m.ClearFrame(width, height);
-    const Gathered g = m.Gather(world, width, height);
+    const Gathered g = m.Gather(world, width, height, multisampleOnSoftware);
+    samples_ = g.samples;
+    if (outputDepth_ < 0) {
+        // The opaque pass needs a depth buffer wherever it draws.
+        GLint bits = 0;
+        glBindFramebuffer(GL_FRAMEBUFFER, outputFbo_);
+        if (outputFbo_ == 0) {
+            glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH,
+                                                  GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &bits);
+        } else {
+            GLint type = GL_NONE;
+            glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT,
+                                                  GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &type);
+            bits = type != GL_NONE;
+        }
+        while (glGetError() != GL_NO_ERROR) {
+        }
+        outputDepth_ = bits > 0;
+    }
+    // A camera that draws over earlier ones starts from their image: that can come from the
+    // output only where the output can take the 3D passes.
+    const bool sized = outputW_ == width && outputH_ == height;
+    m.outFbo = outputFbo_;
+    m.draw3DInOutput =
+        sized && outputDepth_ == 1 && g.samples <= 1 && g.sw == width && g.sh == height;
+    bool overlay = false;
+    for (const Camera* cam : g.cameras)
+        overlay = overlay || cam->clearFlags == CameraClear::DepthOnly;
+    m.toOutput = sized && (m.draw3DInOutput || !overlay);
+    drewToOutput_ = m.toOutput;
+    const bool clear = g.cameras.empty() || g.cameras.front()->clearFlags == CameraClear::DepthOnly;
+    m.frame.Resize(width, height);  // no GL objects until it is drawn into
+    if (!drewToOutput_) {
+        // Every camera that clears covers the whole frame: only a frame that starts from
+        // nothing needs clearing.
+        if (clear) m.ClearFrame(width, height);
+    } else if (clear) {
+        glBindFramebuffer(GL_FRAMEBUFFER, outputFbo_);
+        glViewport(0, 0, width, height);
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
     for (Camera* cam : g.cameras) {
         CameraView v = ViewOf(*cam, g);
         m.ShadowPass(g, v);
-        m.ScenePass(g, v, ambientSky, ambientGround);
+        m.ScenePass(g, v, ambientSky, ambientGround, skyMaterial.get());
         m.SkyPass(v, skyMaterial.get());
         m.PostRenderChain(g, v);
     }
@@ -271,7 +396,7 @@ void Renderer::Impl::ClearFrame(int width, int height) {
     glClear(GL_COLOR_BUFFER_BIT);
 }
 
-Gathered Renderer::Impl::Gather(World& world, int width, int height) {
+Gathered Renderer::Impl::Gather(World& world, int width, int height, bool multisampleOnSoftware) {
     Gathered g;
     g.quality = QualitySettings::current();
     std::vector<MeshRenderer*> renderers;
@@ -319,13 +444,16 @@ Gathered Renderer::Impl::Gather(World& world, int width, int height) {
         const glm::mat4 model = ModelMatrix(r->transform());
         const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
         const Vec3 lo = mesh->boundsMin(), hi = mesh->boundsMax();
+        glm::vec3 wlo(1e30f), whi(-1e30f);
         for (int k = 0; k < 8; ++k) {
             const glm::vec3 p(k & 1 ? hi.x : lo.x, k & 2 ? hi.y : lo.y, k & 4 ? hi.z : lo.z);
             const glm::vec3 w = glm::vec3(model * glm::vec4(p, 1));
-            if (r->castShadows) {
-                g.sceneMin = glm::min(g.sceneMin, w);
-                g.sceneMax = glm::max(g.sceneMax, w);
-            }
+            wlo = glm::min(wlo, w);
+            whi = glm::max(whi, w);
+        }
+        if (r->castShadows) {
+            g.sceneMin = glm::min(g.sceneMin, wlo);
+            g.sceneMax = glm::max(g.sceneMax, whi);
         }
         for (int s = 0; s < mesh->submeshCount(); ++s) {
             Material* mat = nullptr;
@@ -336,10 +464,12 @@ Gathered Renderer::Impl::Gather(World& world, int width, int height) {
             }
             if (!mat) mat = &errorMaterial;
             std::vector<std::string> extra;
-            if (g.shadowKeyword && r->receiveShadows) extra.push_back(g.shadowKeyword);
             ShaderProgram* prog = nullptr;
             for (Material* candidate : {mat, &errorMaterial}) {
                 try {
+                    extra.clear();
+                    if (g.shadowKeyword && r->receiveShadows) extra.push_back(g.shadowKeyword);
+                    AddCheapKeywords(*candidate, g.points.size(), extra);
                     std::vector<std::string> kw(candidate->keywords().begin(),
                                                 candidate->keywords().end());
                     kw.insert(kw.end(), extra.begin(), extra.end());
@@ -351,7 +481,8 @@ Gathered Renderer::Impl::Gather(World& world, int width, int height) {
                 }
             }
             if (!prog) continue;
-            g.items.push_back({r, mesh.get(), s, mat, prog, model, normal, r->castShadows});
+            g.items.push_back({r, mesh.get(), s, mat, prog, model, normal, r->castShadows,
+                               std::move(extra), wlo, whi});
         }
         // Keep the mesh alive for the frame: the renderer holds it (primitive or custom).
     }
@@ -366,6 +497,10 @@ Gathered Renderer::Impl::Gather(World& world, int width, int height) {
     g.sw = std::max(1, int(std::lround(width * g.quality.renderScale)));
     g.sh = std::max(1, int(std::lround(height * g.quality.renderScale)));
     g.samples = std::min(g.quality.antiAliasing, maxSamples);
+    if (g.samples > 1 && software && !multisampleOnSoftware) {
+        LogOnce("software rasteriser (" + rendererName + "): multisampling off");
+        g.samples = 0;
+    }
     return g;
 }
 
@@ -461,31 +596,85 @@ void Renderer::Impl::ShadowPass(const Gathered& g, CameraView& v) {
 
 // The scene target (multisampled when asked, resolved into `scene`), cleared or started from
 // what the earlier cameras drew, then the opaque pass.
+bool HasImageEffects(Camera& cam) {
+    for (const auto& c : cam.object().components())
+        if (c.get() != &cam && c->isActiveAndEnabled()) return true;
+    return false;
+}
+
+bool Renderer::Impl::SkyBuilds(Material* skyMaterial) {
+    if (!skyMaterial) return false;
+    try {
+        Shaders::Get(skyMaterial->shader(),
+                     std::vector<std::string>(skyMaterial->keywords().begin(),
+                                              skyMaterial->keywords().end()));
+        return true;
+    } catch (const std::exception& e) {
+        LogOnce(e.what());
+        return false;
+    }
+}
+
 void Renderer::Impl::ScenePass(const Gathered& g, const CameraView& v, Vec4 ambientSky,
-                               Vec4 ambientGround) {
-    scene.Resize(g.sw, g.sh);
-    post.Resize(g.sw, g.sh);
-    GLuint target = scene.framebuffer();
-    if (g.samples > 1) {
-        EnsureMsaa(g.sw, g.sh, g.samples);
-        target = msaaFbo;
+                               Vec4 ambientGround, Material* skyMaterial) {
+    const bool intoOutput = draw3DInOutput && !HasImageEffects(*v.cam);
+    GLuint target = outFbo;
+    if (!intoOutput) {
+        scene.Resize(g.sw, g.sh);
+        post.Resize(g.sw, g.sh);
+        target = scene.framebuffer();
+        if (g.samples > 1) {
+            EnsureMsaa(g.sw, g.sh, g.samples);
+            target = msaaFbo;
+        }
     }
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, g.sw, g.sh);
     glDepthMask(GL_TRUE);
     if (v.cam->clearFlags == CameraClear::DepthOnly) {
-        // Start from what the earlier cameras drew.
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_CULL_FACE);
-        blit->SetTexture("_MainTex", &frame);
-        Graphics::UseMaterial(*blit);
-        Graphics::DrawFullScreen();
+        // Start from what the earlier cameras drew (already there when drawing the output).
+        if (toOutput && !intoOutput) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, outFbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+            glBlitFramebuffer(0, 0, g.sw, g.sh, 0, 0, g.sw, g.sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            glBindFramebuffer(GL_FRAMEBUFFER, target);
+        } else if (!toOutput) {
+            glDisable(GL_DEPTH_TEST);
+            glDisable(GL_CULL_FACE);
+            blit->SetTexture("_MainTex", &frame);
+            Graphics::UseMaterial(*blit);
+            Graphics::DrawFullScreen();
+        }
+        glClear(GL_DEPTH_BUFFER_BIT);
+    } else if (v.cam->clearFlags == CameraClear::Skybox && SkyBuilds(skyMaterial)) {
+        // The sky covers every pixel the scene leaves: clearing colour would be wasted.
         glClear(GL_DEPTH_BUFFER_BIT);
     } else {
         const Vec3 bg = v.cam->backgroundColor;
         glClearColor(bg.x, bg.y, bg.z, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
+
+    // Nearest first within opaque queues; the rest of the order is the gathered one.
+    order.clear();
+    for (const Item& it : g.items)
+        if (!OutsideView(v.viewProj, it.lo, it.hi)) order.push_back(&it);
+    std::vector<float>& key = orderKey;
+    key.resize(g.items.size());
+    for (std::size_t i = 0; i < g.items.size(); ++i) {
+        const Item& it = g.items[i];
+        key[i] = it.material->renderQueue() <= kLastOpaqueQueue
+                     ? FarDepth(v.view, it.lo, it.hi)
+                     : -CentreDepth(v.view, it.lo, it.hi);
+    }
+    const Item* first = g.items.data();
+    std::stable_sort(order.begin(), order.end(), [&](const Item* a, const Item* b) {
+        if (a->material->renderQueue() != b->material->renderQueue())
+            return a->material->renderQueue() < b->material->renderQueue();
+        return key[std::size_t(a - first)] < key[std::size_t(b - first)];
+    });
+    drawOrder.clear();
+    for (const Item* it : order) drawOrder.push_back(it->renderer);
 
     // Opaque pass.
     glEnable(GL_DEPTH_TEST);
@@ -501,11 +690,10 @@ void Renderer::Impl::ScenePass(const Gathered& g, const CameraView& v, Vec4 ambi
     const glm::vec3 lightColor = g.sun ? G(g.sun->color) * g.sun->intensity : glm::vec3(0);
     const Material* lastMaterial = nullptr;
     ShaderProgram* lastProgram = nullptr;
-    for (const Item& it : g.items) {
+    for (const Item* item : order) {
+        const Item& it = *item;
         if (it.program != lastProgram || it.material != lastMaterial) {
-            std::vector<std::string> extra;
-            if (g.shadowKeyword && it.renderer->receiveShadows) extra.push_back(g.shadowKeyword);
-            Graphics::UseMaterial(*it.material, extra);
+            Graphics::UseMaterial(*it.material, it.extra);
             lastProgram = it.program;
             lastMaterial = it.material;
             ShaderProgram& p = *it.program;
@@ -577,19 +765,32 @@ void Renderer::Impl::SkyPass(const CameraView& v, Material* skyMaterial) {
 void Renderer::Impl::PostRenderChain(const Gathered& g, const CameraView& v) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
+    const bool effects = HasImageEffects(*v.cam);
+    if (draw3DInOutput && !effects) return;  // already in the output
+    const bool fullSize = g.sw == frame.width() && g.sh == frame.height();
 
     if (g.samples > 1) {
+        // Resolved straight into the output when nothing comes between.
+        const bool resolveOut = toOutput && !effects && fullSize;
         glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scene.framebuffer());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveOut ? outFbo : scene.framebuffer());
         glBlitFramebuffer(0, 0, g.sw, g.sh, 0, 0, g.sw, g.sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        if (resolveOut) return;
     }
 
     // Post-render chain: a component that fills its destination hands that on as the
     // next source; one that leaves it untouched passes its source through.
     RenderTexture* src = &scene;
     RenderTexture* dst = &post;
+    const Component* last = nullptr;
+    for (const auto& c : v.cam->object().components())
+        if (c.get() != v.cam && c->isActiveAndEnabled()) last = c.get();
+    // The last effect writes the output itself, when its source is of the output's size.
+    const bool lastToOutput = toOutput && fullSize;
+    if (lastToOutput) output.WrapFramebuffer(outFbo, frame.width(), frame.height());
     for (const auto& c : v.cam->object().components()) {
         if (c.get() == v.cam || !c->isActiveAndEnabled()) continue;
+        if (lastToOutput && c.get() == last) dst = &output;
         dst->setWritten(false);
         try {
             World::Guard(c.get(), "OnRenderImage", [&] { c->OnRenderImage(*src, *dst); });
@@ -597,6 +798,20 @@ void Renderer::Impl::PostRenderChain(const Gathered& g, const CameraView& v) {
             LogOnce(std::string(c->typeName()) + ".OnRenderImage: " + e.what());
         }
         if (dst->written()) std::swap(src, dst);
+        if (dst == &output) dst = &post;
+    }
+    if (toOutput) {
+        if (src != &output && fullSize) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, src->framebuffer());
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, outFbo);
+            glBlitFramebuffer(0, 0, g.sw, g.sh, 0, 0, g.sw, g.sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        } else if (src != &output) {
+            // Scaled up by a textured triangle: the rasteriser's filtered blit costs twice that.
+            output.WrapFramebuffer(outFbo, frame.width(), frame.height());
+            Graphics::Blit(*src, output, *blit);
+        }
+        output.Release();
+        return;
     }
     // With no post-processing at full scale the scene image is the frame: trade the
     // targets instead of copying a screenful of pixels.
@@ -628,8 +843,9 @@ void Renderer::DrawQuad2D(float x, float y, float w, float h, const float color[
 void Renderer::Flush2D() {
     Impl& m = *impl_;
     if (!m.ready || width_ <= 0) return;
+    const GLuint target = drewToOutput_ ? outputFbo_ : m.frame.framebuffer();
     if (!m.quads.empty()) {
-        glBindFramebuffer(GL_FRAMEBUFFER, m.frame.framebuffer());
+        glBindFramebuffer(GL_FRAMEBUFFER, target);
         glViewport(0, 0, width_, height_);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
@@ -668,11 +884,19 @@ void Renderer::Flush2D() {
         drawCalls_ = Graphics::drawCallCount();
     }
     // The finished frame to the output.
+    if (drewToOutput_) {
+        glBindFramebuffer(GL_FRAMEBUFFER, outputFbo_);
+        return;
+    }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m.frame.framebuffer());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, outputFbo_);
     glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
                       GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, outputFbo_);
+}
+
+const std::vector<const MeshRenderer*>& Renderer::lastDrawOrder() const {
+    return impl_->drawOrder;
 }
 
 bool Renderer::ReadPixels(std::vector<std::uint8_t>& rgba, int& w, int& h) {
@@ -681,7 +905,7 @@ bool Renderer::ReadPixels(std::vector<std::uint8_t>& rgba, int& w, int& h) {
     w = width_;
     h = height_;
     rgba.resize(std::size_t(w) * h * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, m.frame.framebuffer());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, drewToOutput_ ? outputFbo_ : m.frame.framebuffer());
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, outputFbo_);

@@ -1,7 +1,10 @@
 #pragma once
 // Draws a world with GL: for each active camera (by depth) a shadow map for the first
-// directional light with shadows, the opaque pass, the sky, then the post-render chain on the
-// camera's object; then the 2D quads of the UI; then the frame goes to the output framebuffer.
+// directional light with shadows, the opaque pass (nearest first), the sky, then the
+// post-render chain on the camera's object; then the 2D quads of the UI. When the output's
+// size is known and matches the frame, there is no multisampling and no render scale, the
+// passes draw straight into the output (a camera with image effects draws into a target and
+// its last effect writes the output); otherwise into a frame target copied out at the end.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -16,6 +19,7 @@ class Camera;
 class Material;
 class Texture;
 class RenderTexture;
+class MeshRenderer;
 
 class Renderer {
 public:
@@ -28,8 +32,22 @@ public:
     bool Init(std::string* error);
     void Render(World& world, int width, int height);
 
-    // The framebuffer the finished frame is copied to (0: the window's).
-    void setOutputFramebuffer(unsigned fbo) { outputFbo_ = fbo; }
+    // The framebuffer the finished frame is copied to (0: the window's), size unknown.
+    void setOutputFramebuffer(unsigned fbo) { setOutput(fbo, 0, 0); }
+    // The output and its size in pixels, so frames of that size can be drawn into it directly.
+    void setOutput(unsigned fbo, int width, int height);
+    // Whether the last frame was drawn straight into the output.
+    bool drewToOutput() const { return drewToOutput_; }
+
+    // GL_RENDERER names a CPU rasteriser (llvmpipe, softpipe, swrast): multisampling there
+    // costs a third of a frame, so it is off unless allowed.
+    static bool IsSoftwareRasteriser(const std::string& glRenderer);
+    bool softwareRasteriser() const { return software_; }
+    bool multisampleOnSoftware = false;
+    // Samples of the last frame's scene target (0 or 1: none).
+    int samples() const { return samples_; }
+    // The renderers of the last camera's scene pass in the order drawn (one per submesh).
+    const std::vector<const MeshRenderer*>& lastDrawOrder() const;
     int width() const { return width_; }
     int height() const { return height_; }
 
@@ -55,6 +73,11 @@ private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
     unsigned outputFbo_ = 0;
+    int outputW_ = 0, outputH_ = 0;
+    int outputDepth_ = -1;  // whether the output has a depth buffer; -1 not yet asked
+    bool drewToOutput_ = false;
+    bool software_ = false;
+    int samples_ = 0;
     int width_ = 0, height_ = 0;
     int drawCalls_ = 0;
 };

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
@@ -236,6 +237,168 @@ TEST_F(RenderTest, ShadowsDarkenTheGroundOnlyWhenOn) {
         else
             EXPECT_NEAR(shade.g, lit.g, 3) << label;
     }
+}
+
+TEST(RendererTest, SoftwareRasterisersAreRecognisedByName) {
+    struct Case {
+        const char* name;
+        bool software;
+    };
+    for (const Case& c : {Case{"llvmpipe (LLVM 15.0.6, 256 bits)", true}, Case{"softpipe", true},
+                          Case{"Mesa swrast", true}, Case{"Software Rasterizer", true},
+                          Case{"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6)", false},
+                          Case{"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false}, Case{"", false}})
+        EXPECT_EQ(Renderer::IsSoftwareRasteriser(c.name), c.software) << c.name;
+}
+
+// On a CPU rasteriser a level asking for 4x draws without, says so once, and can be let.
+TEST_F(RenderTest, SoftwareRasteriserDefaultsToNoMultisampling) {
+    if (!renderer->softwareRasteriser()) GTEST_SKIP() << "a GPU: multisampling stays";
+    QualitySettings::LoadFromJson(R"({"levels": [{"name": "Aa", "antiAliasing": 4}]})", "aa");
+    FrontScene();
+    AddMesh("box", {0, 0, 0}, {1, 1, 1}, {1, 0, 0, 1});
+    DevLog::Clear();
+    for (int i = 0; i < 3; ++i) Frame();
+    EXPECT_LE(renderer->samples(), 1);
+    int lines = 0;
+    for (const std::string& l : DevLog::Take())
+        lines += l.find("multisampling off") != std::string::npos;
+    EXPECT_EQ(lines, 1);
+    renderer->multisampleOnSoftware = true;
+    const auto px = Frame();
+    EXPECT_GT(renderer->samples(), 1);
+    EXPECT_TRUE(IsRed(At(px, kW / 2, kH / 2)));
+    renderer->multisampleOnSoftware = false;
+}
+
+// Nearest first by the far end of the bounds: the ground under a box comes after it; a later
+// queue comes after an earlier one however near it is.
+TEST_F(RenderTest, OpaqueDrawsNearestFirstWithinTheirQueue) {
+    AddCamera({0, 3, -6}, {25, 0, 0});
+    AddSun({50, 0, 0});
+    MeshRenderer& ground = AddMesh("plane", {0, 0, 0}, {40, 1, 40}, {0.5f, 0.5f, 0.5f, 1});
+    MeshRenderer& farBox = AddMesh("box", {0, 0.5f, 4}, {1, 1, 1}, {0, 1, 0, 1});
+    MeshRenderer& nearBox = AddMesh("box", {0, 0.5f, 0}, {1, 1, 1}, {1, 0, 0, 1});
+    Frame();
+    std::vector<const MeshRenderer*> want = {&nearBox, &farBox, &ground};
+    EXPECT_EQ(renderer->lastDrawOrder(), want);
+    nearBox.material().setRenderQueue(2450);  // later queue, still opaque
+    Frame();
+    want = {&farBox, &ground, &nearBox};
+    EXPECT_EQ(renderer->lastDrawOrder(), want);
+    // Past the opaque range: farthest first.
+    farBox.material().setRenderQueue(3000);
+    nearBox.material().setRenderQueue(3000);
+    Frame();
+    want = {&ground, &farBox, &nearBox};
+    EXPECT_EQ(renderer->lastDrawOrder(), want);
+    // Behind the camera, or just beside the view: not drawn at all.
+    AddMesh("box", {0, 0.5f, -9}, {1, 1, 1}, {0, 0, 1, 1});
+    AddMesh("box", {14, 0.5f, 4}, {1, 1, 1}, {0, 0, 1, 1});
+    Frame();
+    EXPECT_EQ(renderer->lastDrawOrder(), want);
+}
+
+// The untextured, no-highlight variant draws what the full shader draws where it is chosen,
+// and is not chosen where a texture or a real highlight would be lost.
+TEST_F(RenderTest, CheapStandardVariantOnlyWhereItDrawsTheSame) {
+    UseTestQuality(ShadowQuality::Hard);
+    AddCamera({0, 4, -4}, {45, 0, 0});
+    AddSun({45, 0, 0}, LightShadows::Hard);
+    Object& lamp = world->CreateObject("Lamp");
+    lamp.transform().setPosition({0.5f, 0.6f, 0});
+    Light& point = lamp.AddComponent<Light>();
+    point.type = LightType::Point;
+    point.range = 4;
+    MeshRenderer& ground = AddMesh("plane", {0, 0, 0}, {10, 1, 10}, {0.6f, 0.6f, 0.6f, 1});
+    ground.material().SetFloat("_Specular", 0.05f);
+    ground.material().SetFloat("_Glossiness", 0.2f);
+    AddMesh("box", {0, 0.5f, 0}, {1, 1, 1}, {1, 0, 0, 1});
+    const auto cheap = Frame();
+
+    // The same ground through the full shader: a white texel and no highlight.
+    auto white = std::make_shared<Texture>(1, 1);
+    const std::uint8_t wpx[4] = {255, 255, 255, 255};
+    white->SetPixels(wpx, 4);
+    ground.material().SetTexture("_MainTex", white);
+    ground.material().SetFloat("_Specular", 0);
+    const auto full = Frame();
+    ground.material().SetFloat("_Specular", 0.05f);
+    const auto withHighlight = Frame();
+    int worst = 0, highlight = 0;
+    for (std::size_t i = 0; i < cheap.size(); i += 4)
+        for (int c = 0; c < 3; ++c) {
+            worst = std::max(worst, std::abs(int(cheap[i + c]) - int(full[i + c])));
+            highlight = std::max(highlight, std::abs(int(withHighlight[i + c]) - int(full[i + c])));
+        }
+    EXPECT_LE(worst, 1) << "the cheap variant draws as the full shader without a highlight";
+    EXPECT_LE(highlight, 16) << "a highlight at 0.05 is faint";
+
+    // A texture is sampled, and a real highlight kept.
+    const std::uint8_t gpx[4] = {0, 255, 0, 255};
+    auto green = std::make_shared<Texture>(1, 1);
+    green->SetPixels(gpx, 4);
+    ground.material().SetTexture("_MainTex", green);
+    const Pixel textured = At(Frame(), 4, kH - 4);
+    EXPECT_GT(textured.g, 3 * textured.r);
+    ground.material().SetTexture("_MainTex", white);
+    ground.material().SetFloat("_Specular", 1);
+    ground.material().SetFloat("_Glossiness", 0.3f);
+    const auto shiny = Frame();
+    int brighter = 0;
+    for (std::size_t i = 0; i < shiny.size(); i += 4) brighter += shiny[i + 1] > full[i + 1] + 20;
+    EXPECT_GT(brighter, 50) << "a specular ground keeps its highlight";
+}
+
+// The frame drawn straight into the output matches the frame drawn into a target and copied
+// out: plain, scaled, with a camera over another, with an image effect, and with the UI.
+TEST_F(RenderTest, DrawingIntoTheOutputMatchesTheCopiedFrame) {
+    struct Case {
+        const char* label;
+        float renderScale;
+        bool overlay, effect;
+    };
+    for (const Case& c :
+         {Case{"plain", 1, false, false}, Case{"scaled", 0.5f, false, false},
+          Case{"overlay", 1, true, false}, Case{"effect", 1, false, true},
+          Case{"effect over", 1, true, true}, Case{"scaled over", 0.5f, true, false}}) {
+        NewWorld();
+        QualitySettings::LoadFromJson(R"({"levels": [{"name": "T", "shadows": "Hard",
+            "renderScale": )" + std::to_string(c.renderScale) +
+                                          "}]}",
+                                      "test quality");
+        AddCamera({0, 0, -5}, {0, 0, 0}, CameraClear::Skybox);
+        AddSun({20, 10, 0}, LightShadows::Hard);
+        AddMesh("box", {0, 0, 0}, {1, 1, 1}, {1, 0, 0, 1});
+        if (c.overlay) {
+            Camera& top = AddCamera({0, 0, -5}, {0, 0, 0}, CameraClear::DepthOnly);
+            top.depth = 1;
+            AddMesh("sphere", {0.8f, 0.5f, -1}, {0.6f, 0.6f, 0.6f}, {0, 1, 0, 1});
+        }
+        Camera* last = nullptr;
+        for (Camera* cam : Camera::Enabled())
+            if (!last || cam->depth > last->depth) last = cam;
+        if (c.effect) last->object().AddComponent<Inverter>();
+        const float grey[4] = {0.2f, 0.8f, 0.2f, 0.5f};
+        renderer->setOutputFramebuffer(0);  // size unknown: the copied frame
+        renderer->DrawQuad2D(4, 4, 40, 20, grey);
+        const auto copied = Frame();
+        EXPECT_FALSE(renderer->drewToOutput()) << c.label;
+        renderer->setOutput(0, kW, kH);
+        renderer->DrawQuad2D(4, 4, 40, 20, grey);
+        const auto direct = Frame();
+        EXPECT_EQ(renderer->drewToOutput(), !(c.overlay && c.renderScale != 1)) << c.label;
+        int worst = 0;
+        for (std::size_t i = 0; i < copied.size(); i += 4)
+            for (int k = 0; k < 3; ++k)
+                worst = std::max(worst, std::abs(int(copied[i + k]) - int(direct[i + k])));
+        EXPECT_LE(worst, 2) << c.label;
+        if (c.effect)
+            EXPECT_GT(At(direct, kW / 2, kH / 2).g, 150) << c.label << ": the effect ran";
+        else
+            EXPECT_TRUE(IsRed(At(direct, kW / 2, kH / 2))) << c.label;
+    }
+    renderer->setOutputFramebuffer(0);
 }
 
 std::vector<std::uint8_t> EncodePng(int w, int h, const std::vector<std::uint8_t>& rgba) {
