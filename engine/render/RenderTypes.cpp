@@ -4,6 +4,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/OrbitCamera.h"
 #include "engine/render/ResourceKinds.h"
 
 namespace engine {
@@ -15,6 +16,7 @@ void RegisterRenderTypes() {
     r.Add<Camera>("Camera");
     r.Add<Light>("Light");
     r.Add<MeshRenderer>("MeshRenderer");
+    r.Add<OrbitCamera>("OrbitCamera");
 }
 
 }  // namespace engine

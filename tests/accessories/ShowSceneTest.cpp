@@ -127,6 +127,12 @@ TEST(ShowSceneTest, AScriptedVisitThroughTheBinary) {
                                          "print field Escapamento AudioSource volume\n"
                                          "click CAPO1\nframes 1\n"
                                          "print field Car01 CAPO isOpened\n"
+                                         // The loading overlay's video, watched to its end.
+                                         "seconds 6\n"
+                                         "print active Carregando\nprint active Conteudo\n"
+                                         "print field Anuncios ExibirAnuncio Finished\n"
+                                         "click Intersticial\nframes 1\n"
+                                         "print active AdClose\nclick AdClose\nframes 1\n"
                                          "print log\n";
     const std::string cmd = std::string(SLAMMED_BINARY) +
                             " --headless --scene Exibicao --script - --data-dir " +
@@ -145,7 +151,11 @@ TEST(ShowSceneTest, AScriptedVisitThroughTheBinary) {
               "active LuzFreio = false\n"
               "field Escapamento AudioSource volume = 1.0\n"
               "field Car01 CAPO isOpened = false\n"
-              "log = []\n");
+              "active Carregando = false\n"
+              "active Conteudo = true\n"
+              "field Anuncios ExibirAnuncio Finished = true\n"
+              "active AdClose = true\n"
+              "log = [\"Ad Finished. Rewarding player...\",\"Mostrou INTERSTITICIAL\"]\n");
     fs::remove_all(dir);
 }
 

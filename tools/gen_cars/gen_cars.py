@@ -710,6 +710,10 @@ def show_controls():
               key_button("Freio", "Freio  (S)", "s", "Hold", 60, (0.4, 0.06, 0.05, 0.85)),
               button("Escape", "Escape", (1, 0.5), (1, 0.5), (-32, 150), (200, 58), [],
                      (0.3, 0.22, 0.08, 0.85), font=24)]
+    for name, text, key, x in (("GirarEsquerda", "<  Girar", "left", -137), ("GirarDireita", "Girar  >", "right", -32)):
+        b = button(name, text, (1, 0), (1, 0), (x, 96), (95, 48), [], font=20)
+        b["components"].append({"type": "KeyButton", "fields": {"key": key, "mode": "Hold"}})
+        column.append(b)
     return row + column
 
 
@@ -732,6 +736,9 @@ def scenes():
          "// The compact shop: six cars to buy and a seventh to start. Written by\n"
          "// tools/gen_cars/gen_cars.py.\n", {"objects": compact})
     show = stage("")
+    # The player walks round the car with the arrows or the two buttons at the top right.
+    show[0]["components"].append({"type": "OrbitCamera", "fields": {
+        "target": "@Turntable/CarSpot", "distance": 6.5, "height": 0.5, "pitch": 9}})
     show.append(obj("Spawner", None, [{"type": "SpawnCar", "fields": {
         "Prefab": ["template:cars/car%02d" % (i + 1) for i in range(len(CARS))],
         "PositionPrefab": "@Turntable/CarSpot", "RotationY": 150}}]))
