@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <istream>
 #include <limits>
 #include <ostream>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 #include "app/Game.h"
@@ -292,6 +294,13 @@ int Harness::Run(std::istream& script, const std::string& name) {
                     throw ScriptError{"X must be from 0 to " + std::to_string(int(engine::kMaxTimeScale)) +
                                       ", got " + w[1]};
                 world.time().timeScale = static_cast<float>(x);
+            } else if (cmd == "sleep") {
+                // Real time for the network, which the fixed clock does not wait for: a
+                // download finishing meanwhile is delivered at the end of the next frame.
+                Need(w, 2, "sleep S");
+                const double s = Number(w[1], "S");
+                if (s < 0 || s > 10) throw ScriptError{"S must be from 0 to 10, got " + w[1]};
+                std::this_thread::sleep_for(std::chrono::duration<double>(s));
             } else if (cmd == "set") {
                 if (w.size() != 5 || w[1] != "state")
                     throw ScriptError{"usage: set state CLASS FIELD VALUE"};

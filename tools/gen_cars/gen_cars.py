@@ -256,7 +256,8 @@ def show_lamps(c, lamp_y, front, rear):
     for side, sx in SIDES:
         out.append(obj("PiscaLuz" + side, children=[
             obj("Frente", (sx * (W / 2 - 0.08), lamp_y, front - 0.068), [box((0.1, 0.07, 0.08), "IndicatorLit", 0.02)]),
-            obj("Tras", (sx * (W / 2 - 0.07), deck - 0.08, rear + 0.004), [box((0.08, 0.09, 0.05), "IndicatorLit", 0.015)]),
+            # At the back an amber strip under the tail lamp, where it reads from behind.
+            obj("Tras", (sx * (W / 2 - 0.26), deck - 0.16, rear - 0.012), [box((0.34, 0.04, 0.05), "IndicatorLit", 0.012)]),
             point_light("Luz", (sx * (W / 2 + 0.12), lamp_y, front + 0.12), (1, 0.45, 0.04), 2.5, 1.4)]))
     for o in out:
         o["active"] = False
