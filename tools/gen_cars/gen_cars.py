@@ -787,6 +787,7 @@ def show_extras():
         obj("Musica", None, [{"type": "MusicPlayer", "fields": {"label": "@Canvas/Conteudo/Musica/Faixa#Text"}}]),
         obj("Sombras", None, [{"type": "Sombras", "fields": {"sol": "@Sun#Light"}}]),
     ]
+    out[-1]["active"] = False  # the preset decides until the player forces soft shadows
     # The drone circles the stage on a kinematic body; the marker in its path flashes a photo
     # once, with the shutter's click, then is gone.
     out.append(obj("Orbita", (0, 1.9, 0), [{"type": "RotacaoCarro", "fields": {"velocidade": 3}}], children=[
@@ -824,10 +825,10 @@ def show_content():
                   [call("@Anuncios", "AdmobAds", "ShowInterestitial")], font=21),
            button("VideoPremiado", "Vídeo premiado", (0, 0), (0, 0), (x + 215, 196), (205, 52),
                   [call("@Anuncios", "AdmobAds", "ShowVideoRewarded")], font=21)]
-    shadows = button("SombraSuave", "Sombras suaves: sim", (0, 0), (0, 0), (x, 260), (420, 52), [], font=21)
+    shadows = button("SombraSuave", "Sombras suaves: pela qualidade", (0, 0), (0, 0), (x, 260), (420, 52), [], font=21)
     shadows["components"].append({"type": "ActiveToggle", "fields": {
         "target": "@Sombras", "label": "@Canvas/Conteudo/SombraSuave/SombraSuaveTexto#Text",
-        "onText": "Sombras suaves: sim", "offText": "Sombras suaves: não (até mudar a qualidade)"}})
+        "onText": "Sombras suaves: sim", "offText": "Sombras suaves: pela qualidade"}})
     music = obj("Musica", components=[rect([0, 0], [0, 0], [x, 326], [420, 86])], children=[
         panel_label("Faixa", "", (0, 0), (420, 30)),
         button("Anterior", "<<", (0, 0), (0, 0), (0, 34), (130, 48),
