@@ -103,7 +103,8 @@ void MeshRenderer::Describe(TypeBuilder<MeshRenderer>& t) {
         .field("materialName", &MeshRenderer::materialName)
         .field("secondMaterialName", &MeshRenderer::secondMaterialName)
         .field("castShadows", &MeshRenderer::castShadows)
-        .field("receiveShadows", &MeshRenderer::receiveShadows);
+        .field("receiveShadows", &MeshRenderer::receiveShadows)
+        .field("materialFrom", &MeshRenderer::materialFrom);
 }
 
 std::shared_ptr<Material>& MeshRenderer::shared(int submesh) {
@@ -122,6 +123,13 @@ Material& MeshRenderer::material(int submesh) {
 }
 
 Material* MeshRenderer::materialFor(int submesh) {
+    if (submesh == 0 && !own_[0])
+        if (MeshRenderer* from = materialFrom.get(); from && from != this)
+            return from->ownMaterialFor(0);
+    return ownMaterialFor(submesh);
+}
+
+Material* MeshRenderer::ownMaterialFor(int submesh) {
     const int i = submesh == 0 ? 0 : 1;
     if (own_[i]) return own_[i].get();
     const std::string& name = i == 0 ? materialName : secondMaterialName;

@@ -13,6 +13,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 
 namespace engine {
 
@@ -48,6 +49,10 @@ public:
     std::string secondMaterialName;         // submesh 1 (the wheel's rim); empty: the first
     bool castShadows = true;
     bool receiveShadows = true;
+    // Submesh 0 draws with that renderer's material (its own copy once it has one), so the
+    // panels of a car body wear what the body wears: one skin downloaded onto the body shows
+    // on its doors, hood and roof too. Followed one step only, so a loop cannot form.
+    Ref<MeshRenderer> materialFrom;
 
     // Set from code, or loaded from the names on first draw.
     std::shared_ptr<Material> sharedMaterial;
@@ -65,6 +70,7 @@ public:
     static void Describe(TypeBuilder<MeshRenderer>& t);
 
 private:
+    Material* ownMaterialFor(int submesh);  // without materialFrom
     std::shared_ptr<Material>& shared(int submesh);
     std::shared_ptr<Material> own_[2];
     std::string loaded_[2];  // names the shared materials were loaded from

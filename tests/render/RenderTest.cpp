@@ -568,6 +568,25 @@ TEST_F(ResourceDir, MaterialCopyStaysOnItsObject) {
     EXPECT_EQ(b.materialFor(1), b.materialFor(0));
 }
 
+// A car's panels draw with the body's material: a skin put on the body shows on them; a panel
+// that takes its own copy keeps it; two renderers naming each other do not loop.
+TEST_F(ResourceDir, AMaterialCanComeFromAnotherRenderer) {
+    Write("Paint.json", R"({"shader": "Standard", "vectors": {"_Color": [1, 0, 0, 1]}})");
+    World world;
+    MeshRenderer& body = world.CreateObject("body").AddComponent<MeshRenderer>();
+    MeshRenderer& door = world.CreateObject("door").AddComponent<MeshRenderer>();
+    body.materialName = door.materialName = "Paint";
+    door.materialFrom = &body;
+    body.material().SetColor("_Color", {0, 0, 1, 1});
+    EXPECT_EQ(door.materialFor(0), &body.material());
+    body.materialFrom = &door;  // a loop is followed one step only
+    EXPECT_EQ(door.materialFor(0), &body.material());
+    EXPECT_EQ(body.materialFor(0), &body.material());
+    door.material().SetColor("_Color", {0, 1, 0, 1});
+    EXPECT_NE(door.materialFor(0), &body.material()) << "its own copy wins";
+    EXPECT_EQ(body.materialFor(0)->GetVector("_Color"), (Vec4{0, 0, 1, 1}));
+}
+
 TEST(ShaderTest, BuildErrorsNameTheFile) {
     std::string error;
     if (!test::EnsureGLContext(&error)) GTEST_SKIP() << error;

@@ -270,16 +270,17 @@ def show_components(name):
     comps = [{"type": t, "fields": {"RotacIncial": pose, "RotacFinal": [0, 0, 0],
                                     "PortaMalas": "@%s/Chassi/%s" % (name, part)}}
              for t, part, pose in PANELS]
-    # The scene's paint button downloads the skin once for every painted panel.
+    # The scene's paint button puts a skin on the body, which its painted panels share.
     comps.append({"type": "ClickBinding", "fields": {"button": SKIN_BUTTON, "onClick": [
-        call("@%s/Chassi/%s" % (name, part), "URL_texture", "skin") for part in SKIN_PARTS]}})
+        call("@%s/Chassi/Carroceria" % name, "URL_texture", "skin")]}})
     comps.append({"type": "Leds", "fields": {
         "LuzPiscaEsq": "@%s/Chassi/PiscaLuzEsquerda" % name, "LuzPiscaDir": "@%s/Chassi/PiscaLuzDireita" % name,
         "LuzFreio": "@%s/Chassi/LuzFreio" % name, "LuzesNormais": "@%s/Chassi/LuzesNormais" % name}})
     return comps
 
 
-# The painted panels a downloaded skin covers, and the show scene's address field and button
+# The painted panels a downloaded skin covers (the body and those that share its material),
+# and the show scene's address field and button
 # that a spawned car reaches (templates name the scene's objects with "@/").
 SKIN_PARTS = ["Carroceria", "Teto", "PortaEsquerda", "PortaDireita", "PortaAtrasEsquerda",
               "PortaAtrasDireita", "Capo", "PortaMala"]
@@ -377,10 +378,13 @@ def car(n, row, save_button=None, slider=None):
                      [box((W - 0.2, 0.04, 0.2), "Trim", 0.015)]))
     parts += sound_boxes(c, None if slider else "Car%02d" % n)
     if show:
+        # The skin lands on the body; the other painted panels draw with the body's material.
+        body_path = "@Car%02d/Chassi/Carroceria#MeshRenderer" % n
         for p in parts:
-            if p["name"] in SKIN_PARTS:
-                p.setdefault("components", []).append(
-                    {"type": "URL_texture", "fields": {"inputText": SKIN_FIELD}})
+            if p["name"] == "Carroceria":
+                p["components"].append({"type": "URL_texture", "fields": {"inputText": SKIN_FIELD}})
+            elif p["name"] in SKIN_PARTS:
+                p["components"][0]["fields"]["materialFrom"] = body_path
     root = rig(n, c, s, parts, save_button, slider)
     if show:
         root["tag"] = "Player"  # what the scenery cull measures from
