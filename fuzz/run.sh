@@ -26,7 +26,8 @@ seed() {  # seed TARGET FILE...
   local dir="$build/corpus/$1"
   shift
   mkdir -p "$dir"
-  for f in "$@"; do [ -f "$f" ] && cp -n "$f" "$dir/$(echo "$f" | tr / _)"; done
+  # Parallel runs (FUZZ_TARGETS) seed the same folders: a copy already there is no error.
+  for f in "$@"; do [ -f "$f" ] && { cp -n "$f" "$dir/$(echo "$f" | tr / _)" 2>/dev/null || true; }; done
   return 0
 }
 
