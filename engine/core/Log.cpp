@@ -8,9 +8,10 @@ namespace engine {
 namespace {
 // Bounded so a per-frame log line cannot grow memory without end.
 constexpr std::size_t kMaxLines = 4096;
-// A line names files, references and urls from content: each is kept to one line of bounded
-// length, whatever the name holds.
-constexpr std::size_t kMaxLineBytes = 2048;
+
+std::deque<std::string> g_lines;
+bool g_echo = false;
+}  // namespace
 
 std::string OneLine(const std::string& line) {
     std::string out;
@@ -38,9 +39,6 @@ std::string OneLine(const std::string& line) {
     }
     return out;
 }
-std::deque<std::string> g_lines;
-bool g_echo = false;
-}  // namespace
 
 void DevLog::Write(std::string line) {
     line = OneLine(line);
