@@ -69,6 +69,23 @@ bool JpegEnds(const std::uint8_t* bytes, std::size_t size) {
     return scan != std::string_view::npos && end != std::string_view::npos && end > scan;
 }
 
+// stb_image grows its buffer to a chunk's stated length before reading it: a PNG of a few
+// bytes claiming a 1 GiB chunk would have it ask for 2 GiB. Every chunk must lie within the
+// file, so what it gathers is bounded by the file's size.
+bool PngChunksFit(const std::uint8_t* bytes, std::size_t size) {
+    std::size_t at = 8;
+    while (at + 8 <= size) {
+        const std::uint32_t length =
+            std::uint32_t(bytes[at]) << 24 | std::uint32_t(bytes[at + 1]) << 16 |
+            std::uint32_t(bytes[at + 2]) << 8 | std::uint32_t(bytes[at + 3]);
+        // Length, type and data, then the 4-byte check.
+        if (length > size - at - 8 || size - at - 8 - length < 4) return false;
+        if (std::memcmp(bytes + at + 4, "IEND", 4) == 0) return true;
+        at += 12 + std::size_t(length);
+    }
+    return true;  // what is left is too short for a chunk; the decoder says what is wrong
+}
+
 }  // namespace
 
 std::string Texture::ImageProblem(const std::uint8_t* bytes, std::size_t size) {
@@ -89,6 +106,7 @@ std::string Texture::ImageProblem(const std::uint8_t* bytes, std::size_t size) {
             return "image " + std::to_string(pw) + "x" + std::to_string(ph) + " exceeds the " +
                    SizeText(kMaxSize, kMaxSize) + " limit";
     }
+    if (png && !PngChunksFit(bytes, size)) return "PNG chunk runs past the end of the file";
     // The header alone first: an absurd size is refused before anything is allocated.
     if (!stbi_info_from_memory(bytes, int(size), &w, &h, &comp))
         return std::string("unreadable ") + (png ? "PNG" : "JPEG") + " header (" +
