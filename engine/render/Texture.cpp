@@ -97,6 +97,9 @@ std::size_t PngRawBytes(const std::uint8_t* ihdr) {
                std::uint32_t(ihdr[at + 2]) << 8 | std::uint32_t(ihdr[at + 3]);
     };
     const std::uint64_t w = be32(0), h = be32(4);
+    if (w == 0 || h == 0 || w > std::uint64_t(Texture::kMaxSize) ||
+        h > std::uint64_t(Texture::kMaxSize))
+        return 0;
     const int depth = ihdr[8], colour = ihdr[9], interlace = ihdr[12];
     static const int kChannels[] = {1, 0, 3, 1, 2, 0, 4};
     if (colour > 6 || kChannels[colour] == 0 || interlace > 1) return 0;
@@ -125,12 +128,16 @@ bool PngInflatesWithin(const std::uint8_t* bytes, std::size_t size) {
     std::size_t raw = 0;
     std::string data;
     bool headerless = false;  // the iPhone variant's data has no zlib header
+    bool seenHeader = false;
     for (std::size_t at = 8; at + 12 <= size;) {
         const std::size_t length = std::size_t(bytes[at]) << 24 | std::size_t(bytes[at + 1]) << 16 |
                                    std::size_t(bytes[at + 2]) << 8 | std::size_t(bytes[at + 3]);
         const char* type = reinterpret_cast<const char*>(bytes + at + 4);
         if (std::memcmp(type, "CgBI", 4) == 0) headerless = true;
-        if (std::memcmp(type, "IHDR", 4) == 0 && length >= 13) raw = PngRawBytes(bytes + at + 8);
+        // The first header is the one the decoder reads; it refuses a second.
+        if (std::memcmp(type, "IHDR", 4) == 0 && length >= 13 && !seenHeader)
+            raw = PngRawBytes(bytes + at + 8);
+        if (std::memcmp(type, "IHDR", 4) == 0) seenHeader = true;
         if (std::memcmp(type, "IDAT", 4) == 0)
             data.append(reinterpret_cast<const char*>(bytes + at + 8), length);
         if (std::memcmp(type, "IEND", 4) == 0) break;
