@@ -39,7 +39,7 @@ fuzz:
 	@bash tools/install-deps.sh --fuzz
 	@CXX=clang++-14 cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 		-DSLAMMED_FUZZ=ON >/dev/null
-	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target scene_fuzzer template_fuzzer script_fuzzer
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target scene_fuzzer template_fuzzer script_fuzzer image_fuzzer
 	@bash fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 clean:

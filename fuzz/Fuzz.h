@@ -13,5 +13,7 @@ int FuzzScene(const std::uint8_t* data, std::size_t size);
 int FuzzTemplate(const std::uint8_t* data, std::size_t size);
 // The input is a harness script, run on a headless game that stops at a frame limit.
 int FuzzScript(const std::uint8_t* data, std::size_t size);
+// The input is a downloaded skin image: checked and decoded into a texture.
+int FuzzImage(const std::uint8_t* data, std::size_t size);
 
 }  // namespace fuzz

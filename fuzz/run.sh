@@ -26,7 +26,8 @@ seed() {  # seed TARGET FILE...
   local dir="$build/corpus/$1"
   shift
   mkdir -p "$dir"
-  for f in "$@"; do [ -f "$f" ] && cp -n "$f" "$dir/$(echo "$f" | tr / _)"; done
+  # Parallel runs (FUZZ_TARGETS) seed the same folders: a copy already there is no error.
+  for f in "$@"; do [ -f "$f" ] && { cp -n "$f" "$dir/$(echo "$f" | tr / _)" 2>/dev/null || true; }; done
   return 0
 }
 
@@ -39,11 +40,13 @@ done
 seed scene "${scene_seeds[@]}" tests/fuzz/scene/*
 seed template assets/templates/**/*.json "${template_seeds[@]}" tests/fuzz/template/*
 seed script fuzz/seeds/script/* tests/fuzz/script/*
+seed image fuzz/seeds/image/* tests/fuzz/image/*
 
 total=0
-for target in ${FUZZ_TARGETS:-scene template script}; do
+for target in ${FUZZ_TARGETS:-scene template script image}; do
   dict=fuzz/json.dict
   [ "$target" = script ] && dict=fuzz/script.dict
+  [ "$target" = image ] && dict=fuzz/image.dict
   out="$build/findings/$target"
   mkdir -p "$out"
   echo "== $target: ${seconds}s"

@@ -62,7 +62,7 @@ void AudioSourceGetSpectrumDataExample::Update() {
 
     freq = 0;
     volume = 0;
-    for (std::int32_t i = 0; i < samplesLength; ++i) {
+    for (std::int32_t i = 0; i < samplesLength && i < kMaxBands; ++i) {
         const float lo = minFreq + fidelity * static_cast<float>(i);
         const float hi = (minFreq + fidelity) + fidelity * static_cast<float>(i);
         const float c = (lo + hi) / 2;
@@ -90,6 +90,7 @@ void AudioSourceGetSpectrumDataExample::Describe(
     t.field("speaker", &Self::speaker)
         .field("excursion", &Self::excursion)
         .field("samplesLength", &Self::samplesLength)
+        .range(INT32_MIN, kMaxBands)  // 0 or less searches nothing
         .field("fidelity", &Self::fidelity)
         .field("crossover", &Self::crossover)
         .field("minFreq", &Self::minFreq)

@@ -29,6 +29,11 @@ public:
     engine::Ref<engine::Light> Led;
     float VelocityLed = 0;
 
+    // Bands searched at most in one frame: every band fetches and sums bins, so a file's 10^9
+    // would stall each frame for seconds. Past the top frequency the bands all read the top bin,
+    // and at the default width this many reach far beyond it.
+    static constexpr std::int32_t kMaxBands = 65536;
+
     // Weight 1 up to 0.8 of maxFreq, falling smoothly to 0 at maxFreq.
     static engine::Curve DefaultCrossover();
 

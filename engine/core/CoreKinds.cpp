@@ -20,6 +20,8 @@ using nlohmann::json;
 namespace {
 
 std::string Number(double d) {
+    // Whole bounds read exactly: -2147483648, not -2.14748e+09.
+    if (std::trunc(d) == d && std::fabs(d) < 1e15) return std::to_string(static_cast<long long>(d));
     std::ostringstream s;
     s << d;
     return s.str();

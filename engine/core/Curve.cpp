@@ -20,14 +20,18 @@ float Curve::Evaluate(float t) const {
                                        [](float x, const Keyframe& k) { return x < k.time; });
     const Keyframe& a = *(next - 1);
     const Keyframe& b = *next;
-    const float width = b.time - a.time;
-    const float s = (t - a.time) / width;
-    const float s2 = s * s, s3 = s2 * s;
-    const float h00 = 2 * s3 - 3 * s2 + 1;
-    const float h10 = s3 - 2 * s2 + s;
-    const float h01 = -2 * s3 + 3 * s2;
-    const float h11 = s3 - s2;
-    return h00 * a.value + h10 * width * a.outTangent + h01 * b.value + h11 * width * b.inTangent;
+    // In doubles: keys far apart with steep tangents overflow a float (inf - inf is NaN), and
+    // the weight stays a number at the float's limit.
+    const double width = static_cast<double>(b.time) - a.time;
+    const double s = (t - static_cast<double>(a.time)) / width;
+    const double s2 = s * s, s3 = s2 * s;
+    const double h00 = 2 * s3 - 3 * s2 + 1;
+    const double h10 = s3 - 2 * s2 + s;
+    const double h01 = -2 * s3 + 3 * s2;
+    const double h11 = s3 - s2;
+    const double y =
+        h00 * a.value + h10 * width * a.outTangent + h01 * b.value + h11 * width * b.inTangent;
+    return static_cast<float>(std::clamp(y, -static_cast<double>(FLT_MAX), double{FLT_MAX}));
 }
 
 namespace {

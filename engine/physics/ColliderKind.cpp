@@ -6,6 +6,7 @@
 
 #include "engine/core/FieldKind.h"
 #include "engine/core/Handle.h"
+#include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -43,32 +44,48 @@ std::string CheckCollider(const json& v, const FieldInfo&, CheckContext& ctx, st
     if (!v.is_string() || v.get<std::string>().rfind("@", 0) != 0)
         return "expected a reference \"@Path/To/Object\" or null, got " + DescribeJson(v);
     const std::string s = v.get<std::string>();
-    const Target t = Split(s);
+    Target t = Split(s);
+    const bool namedType = !t.type.empty();
+    if (namedType && !(Registry::instance().Find(t.type) &&
+                       IsCollider(*Registry::instance().Find(t.type)->cppType)))
+        return "expects a collider, the reference names " + t.type;
+    // "@/Path" is the scene's object: in a scene file the same as "@Path"; a template's is
+    // looked up when it is made.
+    if (!t.path.empty() && t.path.front() == '/') {
+        t.path.erase(0, 1);
+        if (t.path.empty() || t.path.front() == '/' || t.path.back() == '/' ||
+            t.path.find("//") != std::string::npos)
+            return "reference \"" + s + "\" names no object";
+        if (ctx.InTemplate()) return {};
+    }
     const auto* types = ctx.ObjectTypes(t.path);
     if (!types)
         return "reference \"" + s + "\" leads nowhere: no object \"" + t.path + "\" in this file";
     for (const TypeInfo* type : *types)
-        if (IsCollider(*type->cppType) && (t.type.empty() || type->name == t.type)) return {};
-    if (!t.type.empty() && !(Registry::instance().Find(t.type) &&
-                             IsCollider(*Registry::instance().Find(t.type)->cppType)))
-        return "expects a collider, the reference names " + t.type;
+        if (IsCollider(*type->cppType) && (!namedType || type->name == t.type)) return {};
     return "reference \"" + s + "\" leads nowhere: \"" + t.path + "\" has no " +
-           (t.type.empty() ? std::string("collider") : t.type + " component");
+           (namedType ? t.type + " component" : std::string("collider"));
 }
 
-void AssignCollider(void* at, const json& v, const std::any&, const FieldInfo&,
+void AssignCollider(void* at, const json& v, const std::any&, const FieldInfo& f,
                     AssignContext& ctx) {
     auto& ref = *static_cast<RefBase*>(at);
     ref.setHandle({});
     if (v.is_null()) return;
     const Target t = Split(v.get<std::string>());
     Object* o = ctx.ObjectAt(t.path);
-    if (!o) return;  // checked before: cannot happen
+    if (!o) {  // only a template's scene reference gets here: the rest was checked
+        Log("reference \"" + v.get<std::string>() + "\" of field " + f.name +
+            " left unset: the scene has no such object");
+        return;
+    }
     for (auto& c : o->components())
         if (IsCollider(typeid(*c)) && (t.type.empty() || t.type == c->typeName())) {
             ref.setHandle(c->handle());
             return;
         }
+    Log("reference \"" + v.get<std::string>() + "\" of field " + f.name + " left unset: \"" +
+        o->path() + "\" has no such component");
 }
 
 PrintedJson PrintCollider(const void* at, const FieldInfo&) {

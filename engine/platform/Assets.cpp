@@ -6,6 +6,15 @@
 
 namespace engine {
 
+namespace {
+// "64 MiB", "16 KiB": a small limit does not read as 0 MiB.
+std::string LimitText(std::size_t bytes) {
+    if (bytes >= (1u << 20) && bytes % (1u << 20) == 0) return std::to_string(bytes >> 20) + " MiB";
+    if (bytes >= 1024 && bytes % 1024 == 0) return std::to_string(bytes >> 10) + " KiB";
+    return std::to_string(bytes) + " bytes";
+}
+}  // namespace
+
 std::optional<std::string> ReadAsset(const std::string& path, std::string* error,
                                      std::size_t maxBytes) {
     auto fail = [&](const std::string& why) -> std::optional<std::string> {
@@ -24,7 +33,7 @@ std::optional<std::string> ReadAsset(const std::string& path, std::string* error
     const Sint64 size = SDL_RWsize(rw);
     if (size > static_cast<Sint64>(maxBytes)) {
         SDL_RWclose(rw);
-        return fail("is larger than the " + std::to_string(maxBytes >> 20) + " MiB limit");
+        return fail("is larger than the " + LimitText(maxBytes) + " limit");
     }
     // The size may be unknown (-1) for a stream; read in chunks and hold to the limit anyway.
     char chunk[64 * 1024];
@@ -33,7 +42,7 @@ std::optional<std::string> ReadAsset(const std::string& path, std::string* error
         if (n == 0) break;
         if (bytes.size() + n > maxBytes) {
             SDL_RWclose(rw);
-            return fail("is larger than the " + std::to_string(maxBytes >> 20) + " MiB limit");
+            return fail("is larger than the " + LimitText(maxBytes) + " limit");
         }
         bytes.append(chunk, n);
     }

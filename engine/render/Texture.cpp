@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/platform/Assets.h"
 
@@ -69,6 +71,89 @@ bool JpegEnds(const std::uint8_t* bytes, std::size_t size) {
     return scan != std::string_view::npos && end != std::string_view::npos && end > scan;
 }
 
+// stb_image grows its buffer to a chunk's stated length before reading it: a PNG of a few
+// bytes claiming a 1 GiB chunk would have it ask for 2 GiB. Every chunk must lie within the
+// file, so what it gathers is bounded by the file's size.
+bool PngChunksFit(const std::uint8_t* bytes, std::size_t size) {
+    std::size_t at = 8;
+    while (at + 8 <= size) {
+        const std::uint32_t length =
+            std::uint32_t(bytes[at]) << 24 | std::uint32_t(bytes[at + 1]) << 16 |
+            std::uint32_t(bytes[at + 2]) << 8 | std::uint32_t(bytes[at + 3]);
+        // Length, type and data, then the 4-byte check.
+        if (length > size - at - 8 || size - at - 8 - length < 4) return false;
+        if (std::memcmp(bytes + at + 4, "IEND", 4) == 0) return true;
+        at += 12 + std::size_t(length);
+    }
+    return true;  // what is left is too short for a chunk; the decoder says what is wrong
+}
+
+// The bytes the image data inflates to, as the decoder lays them out: per row a filter byte
+// and the row's packed samples, for each of the seven interlace passes when interlaced. 0 when
+// the header is not one the decoder takes (it then says why itself).
+std::size_t PngRawBytes(const std::uint8_t* ihdr) {
+    auto be32 = [&](int at) {
+        return std::uint32_t(ihdr[at]) << 24 | std::uint32_t(ihdr[at + 1]) << 16 |
+               std::uint32_t(ihdr[at + 2]) << 8 | std::uint32_t(ihdr[at + 3]);
+    };
+    const std::uint64_t w = be32(0), h = be32(4);
+    if (w == 0 || h == 0 || w > std::uint64_t(Texture::kMaxSize) ||
+        h > std::uint64_t(Texture::kMaxSize))
+        return 0;
+    const int depth = ihdr[8], colour = ihdr[9], interlace = ihdr[12];
+    static const int kChannels[] = {1, 0, 3, 1, 2, 0, 4};
+    if (colour > 6 || kChannels[colour] == 0 || interlace > 1) return 0;
+    if (depth != 1 && depth != 2 && depth != 4 && depth != 8 && depth != 16) return 0;
+    const std::uint64_t bits = std::uint64_t(kChannels[colour]) * depth;
+    auto rows = [&](std::uint64_t pw, std::uint64_t ph) {
+        return pw && ph ? ph * ((pw * bits + 7) / 8 + 1) : 0;
+    };
+    if (!interlace) return std::size_t(rows(w, h));
+    static const int kPass[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                                    {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+    std::uint64_t total = 0;
+    for (const auto& p : kPass) {
+        const std::uint64_t pw = w > std::uint64_t(p[0]) ? (w - p[0] + p[2] - 1) / p[2] : 0;
+        const std::uint64_t ph = h > std::uint64_t(p[1]) ? (h - p[1] + p[3] - 1) / p[3] : 0;
+        total += rows(pw, ph);
+    }
+    return std::size_t(total);
+}
+
+// The decoder lets its inflate buffer grow for as long as the data goes on: a few megabytes
+// of zeros would take it to gigabytes. The data is inflated once here into a buffer of what
+// the size calls for (and some slack, as the decoder takes a little extra), with the
+// decoder's own inflate, which fails rather than grow. Chunks were checked to fit the file.
+bool PngInflatesWithin(const std::uint8_t* bytes, std::size_t size) {
+    std::size_t raw = 0;
+    std::string data;
+    bool headerless = false;  // the iPhone variant's data has no zlib header
+    bool seenHeader = false;
+    for (std::size_t at = 8; at + 12 <= size;) {
+        const std::size_t length = std::size_t(bytes[at]) << 24 | std::size_t(bytes[at + 1]) << 16 |
+                                   std::size_t(bytes[at + 2]) << 8 | std::size_t(bytes[at + 3]);
+        const char* type = reinterpret_cast<const char*>(bytes + at + 4);
+        if (std::memcmp(type, "CgBI", 4) == 0) headerless = true;
+        // The first header is the one the decoder reads; it refuses a second.
+        if (std::memcmp(type, "IHDR", 4) == 0 && length >= 13 && !seenHeader)
+            raw = PngRawBytes(bytes + at + 8);
+        if (std::memcmp(type, "IHDR", 4) == 0) seenHeader = true;
+        if (std::memcmp(type, "IDAT", 4) == 0)
+            data.append(reinterpret_cast<const char*>(bytes + at + 8), length);
+        if (std::memcmp(type, "IEND", 4) == 0) break;
+        at += 12 + length;
+    }
+    if (raw == 0 || data.empty()) return true;
+    const std::size_t room = raw + raw / 16 + 4096;
+    if (room > std::size_t(INT32_MAX) || data.size() > std::size_t(INT32_MAX)) return false;
+    std::vector<char> out(room);
+    const int n =
+        headerless
+            ? stbi_zlib_decode_noheader_buffer(out.data(), int(room), data.data(), int(data.size()))
+            : stbi_zlib_decode_buffer(out.data(), int(room), data.data(), int(data.size()));
+    return n >= 0;
+}
+
 }  // namespace
 
 std::string Texture::ImageProblem(const std::uint8_t* bytes, std::size_t size) {
@@ -89,6 +174,7 @@ std::string Texture::ImageProblem(const std::uint8_t* bytes, std::size_t size) {
             return "image " + std::to_string(pw) + "x" + std::to_string(ph) + " exceeds the " +
                    SizeText(kMaxSize, kMaxSize) + " limit";
     }
+    if (png && !PngChunksFit(bytes, size)) return "PNG chunk runs past the end of the file";
     // The header alone first: an absurd size is refused before anything is allocated.
     if (!stbi_info_from_memory(bytes, int(size), &w, &h, &comp))
         return std::string("unreadable ") + (png ? "PNG" : "JPEG") + " header (" +
@@ -97,6 +183,8 @@ std::string Texture::ImageProblem(const std::uint8_t* bytes, std::size_t size) {
         return "image " + SizeText(w, h) + " exceeds the " + SizeText(kMaxSize, kMaxSize) +
                " limit";
     if (jpeg && !JpegEnds(bytes, size)) return "JPEG cut short";
+    if (png && !PngInflatesWithin(bytes, size))
+        return "PNG data is corrupt or inflates beyond " + SizeText(w, h) + " pixels";
     return {};
 }
 

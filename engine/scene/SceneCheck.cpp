@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "engine/core/FieldKind.h"
+#include "engine/core/Log.h"
 #include "engine/scene/SceneFile.h"
 
 namespace engine {
@@ -26,7 +27,8 @@ public:
         if (!object.empty()) msg += "object \"" + object + "\"";
         if (!field.empty()) msg += (object.empty() ? "" : ", ") + field;
         if (!object.empty() || !field.empty()) msg += ": ";
-        throw SceneError(msg + what);
+        // Names from the file may hold anything: the error stays one printable line.
+        throw SceneError(OneLine(msg + what));
     }
 
     // Pass 1: every object's path and component types; duplicate paths are an error.

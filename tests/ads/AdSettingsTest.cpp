@@ -64,6 +64,9 @@ TEST(AdSettingsTest, ABrokenFileLogsAndLeavesTheBadIdsEmpty) {
         const auto log = engine::DevLog::Take();
         ASSERT_FALSE(log.empty()) << c.name;
         EXPECT_EQ(log[0].rfind("ads: settings ", 0), 0u) << c.name << ": " << log[0];
+        // The limit is named as it is, not rounded down to "0 MiB".
+        if (c.name == std::string("too large"))
+            EXPECT_NE(log[0].find("is larger than the 16 KiB limit"), std::string::npos) << log[0];
         const auto& ids = ads::AdSettings::Current();
         EXPECT_EQ(!ids.appId.empty(), c.appIdKept) << c.name;
         EXPECT_EQ(!ids.gameId.empty(), c.gameIdKept) << c.name;

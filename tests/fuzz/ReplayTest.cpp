@@ -38,6 +38,9 @@ TEST(FuzzReplayTest, SceneInputs) {
 TEST(FuzzReplayTest, TemplateInputs) {
     Replay("template", fuzz::FuzzTemplate);
 }
+TEST(FuzzReplayTest, ImageInputs) {
+    Replay("image", fuzz::FuzzImage);
+}
 TEST(FuzzReplayTest, ScriptInputs) {
     Replay("script", fuzz::FuzzScript);
 }

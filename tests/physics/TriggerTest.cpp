@@ -188,7 +188,8 @@ TEST(TriggerTest, WheelsRollThroughTriggers) {
     EXPECT_NEAR(rest[1], rest[0], 1e-3f);
 }
 
-// A collider reference names a collider of any type by its type, or the object's first one.
+// A collider reference names a collider of any type by its type, or the object's first one;
+// "@/Path" in a scene file is the same as "@Path".
 TEST(TriggerTest, ColliderReferencesInSceneFiles) {
     test::TestWorld t;
     t.Load("trigger_refs");
@@ -215,6 +216,9 @@ TEST(TriggerTest, ColliderReferencesInSceneFiles) {
          "reference \"@M#CapsuleCollider\" leads nowhere: \"M\" has no CapsuleCollider component"},
         {"@M#Text", "expects a collider, the reference names Text"},
         {"@Nowhere", "reference \"@Nowhere\" leads nowhere: no object \"Nowhere\" in this file"},
+        {"@/Nowhere", "reference \"@/Nowhere\" leads nowhere: no object \"Nowhere\" in this file"},
+        {"@/M//W", "reference \"@/M//W\" names no object"},
+        {"@/Nowhere#Text", "expects a collider, the reference names Text"},
     };
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("slammed-trigger-" + std::to_string(::getpid()));

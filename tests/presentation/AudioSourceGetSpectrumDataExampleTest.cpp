@@ -239,6 +239,11 @@ TEST(SpeakerCurveTest, TheDefaultCrossoverAndCurvesFromAFile) {
     const engine::Curve line({{0, 0, 1, 1}, {1, 1, 1, 1}});
     EXPECT_NEAR(line.Evaluate(0.25f), 0.25f, 1e-6f);
     EXPECT_EQ(engine::Curve().Evaluate(0.5f), 0.0f);
+    // Keys at the float's ends with steep tangents: the segment's width and slopes overflow a
+    // float, the weight stays a finite number.
+    const float big = 3e38f;
+    const engine::Curve wide({{-big, big, big, big}, {big, -big, big, big}});
+    for (float t : {-1e38f, 0.0f, 1e38f}) EXPECT_TRUE(std::isfinite(wide.Evaluate(t))) << t;
 
     test::TestWorld world;
     Speaker* s = nullptr;

@@ -4,7 +4,9 @@
 #include <stb_image_write.h>
 
 #include <chrono>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <thread>
 
 #include "engine/net/Network.h"
@@ -134,13 +136,24 @@ TEST_F(SkinTest, ABadDownloadLeavesTheTextureAndSaysWhyOnce) {
     server.Serve("/bignolength", test::Large(mib, 17, false));
     server.Serve("/tofile", test::Redirect("file:///etc/passwd"));
     server.Serve("/giant.png", test::Ok(PngClaiming(20000, 20000)));
+    // A few bytes whose data chunk claims 1 GiB: the decoder would reserve 2 GiB for it.
+    std::string claims = png;
+    const std::size_t idat = claims.find("IDAT");
+    claims.replace(idat - 4, 4, std::string("\x40\x00\x00\x00", 4));
+    server.Serve("/claims.png", test::Ok(claims));
+    // One pixel whose data inflates to 32 MiB of zeros: the decoder's buffer would grow to hold
+    // it all (a 16 MiB download could reach gigabytes).
+    std::ifstream bombFile(test::FixturesDir() + "/skin_inflate_bomb.png", std::ios::binary);
+    server.Serve("/bomb.png", test::Ok(std::string(std::istreambuf_iterator<char>(bombFile), {})));
     struct Case {
         std::string url, reason;
     };
     const Case cases[] = {
         {server.Url("/gone.png"), "HTTP status 404"},
         {server.Url("/page.html"), "not a PNG or JPEG image"},
-        {server.Url("/cut.png"), "cannot decode"},
+        {server.Url("/cut.png"), "PNG chunk runs past the end of the file"},
+        {server.Url("/claims.png"), "PNG chunk runs past the end of the file"},
+        {server.Url("/bomb.png"), "PNG data is corrupt or inflates beyond 1x1 pixels"},
         {server.Url("/cut.jpg"), "JPEG cut short"},
         {server.Url("/big"), "larger than 16 MiB"},
         {server.Url("/bignolength"), "larger than 16 MiB"},
