@@ -6,7 +6,6 @@
 
 #include "engine/core/FieldKind.h"
 #include "engine/core/Handle.h"
-#include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -74,18 +73,15 @@ void AssignCollider(void* at, const json& v, const std::any&, const FieldInfo& f
     if (v.is_null()) return;
     const Target t = Split(v.get<std::string>());
     Object* o = ctx.ObjectAt(t.path);
-    if (!o) {  // only a template's scene reference gets here: the rest was checked
-        Log("reference \"" + v.get<std::string>() + "\" of field " + f.name +
-            " left unset: the scene has no such object");
-        return;
-    }
+    // Only a template's scene reference gets here unresolved (the rest was checked): a scene
+    // without that collider does not offer what it drives, and nothing is said, as for any
+    // reference.
+    if (!o) return;
     for (auto& c : o->components())
         if (IsCollider(typeid(*c)) && (t.type.empty() || t.type == c->typeName())) {
             ref.setHandle(c->handle());
             return;
         }
-    Log("reference \"" + v.get<std::string>() + "\" of field " + f.name + " left unset: \"" +
-        o->path() + "\" has no such component");
 }
 
 PrintedJson PrintCollider(const void* at, const FieldInfo&) {
