@@ -199,6 +199,38 @@ TEST_F(RenderTest, PostRenderChainInvertsTheImage) {
     EXPECT_EQ(Frame(), inverted);
 }
 
+// A pass that reads its source at its own size samples the nearest texel (the same image,
+// cheaper); one that scales it filters, and a source can go from one to the other.
+TEST_F(RenderTest, FullScreenPassesFilterOnlyWhenTheyScale) {
+    RenderTexture src(2, 1), same(2, 1), wide(8, 1);
+    glBindFramebuffer(GL_FRAMEBUFFER, src.framebuffer());
+    glEnable(GL_SCISSOR_TEST);
+    for (int x : {0, 1}) {
+        glScissor(x, 0, 1, 1);
+        glClearColor(x ? 0.f : 1.f, 0, x ? 1.f : 0.f, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    Material& blit = *Materials::Find("Hidden/Blit");
+    auto read = [](RenderTexture& t) {
+        std::vector<std::uint8_t> px(std::size_t(t.width()) * 4);
+        glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer());
+        glReadPixels(0, 0, t.width(), 1, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        return px;
+    };
+    for (int round = 0; round < 2; ++round) {
+        Graphics::Blit(src, same, blit);
+        EXPECT_TRUE(src.nearestSampling());
+        EXPECT_EQ(read(same), (std::vector<std::uint8_t>{255, 0, 0, 255, 0, 0, 255, 255}));
+        Graphics::Blit(src, wide, blit);
+        EXPECT_FALSE(src.nearestSampling());
+        const auto px = read(wide);
+        EXPECT_GT(px[3 * 4], 100) << "blended between the two texels";
+        EXPECT_GT(px[3 * 4 + 2], 30);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
 TEST_F(RenderTest, KeywordSelectsShaderVariant) {
     FrontScene();
     MeshRenderer& box = AddMesh("box", {0, 0, 0}, {1, 1, 1}, {1, 0, 0, 1});
