@@ -785,9 +785,9 @@ void Renderer::Impl::PostRenderChain(const Gathered& g, const CameraView& v) {
     const Component* last = nullptr;
     for (const auto& c : v.cam->object().components())
         if (c.get() != v.cam && c->isActiveAndEnabled()) last = c.get();
-    // The last effect writes the output itself; from a scaled source it scales in the same
-    // pass (its destination's viewport), which saves the copy up afterwards.
-    const bool lastToOutput = toOutput;
+    // The last effect writes the output itself, when its source is of the output's size (from
+    // a scaled source, grading at the small size and then filtering up costs less CPU).
+    const bool lastToOutput = toOutput && fullSize;
     if (lastToOutput) output.WrapFramebuffer(outFbo, frame.width(), frame.height());
     for (const auto& c : v.cam->object().components()) {
         if (c.get() == v.cam || !c->isActiveAndEnabled()) continue;
