@@ -17,10 +17,7 @@
 #include "engine/platform/GlContext.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
-#include "engine/render/Light.h"
 #include "engine/render/Material.h"
-#include "engine/render/Mesh.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/render/Quality.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/scene/EngineTypes.h"
@@ -145,7 +142,7 @@ BENCHMARK(BM_GarageFrameOverEmptyFrame)
 // process's CPU time over all its threads (the rasteriser's too), which stays steadier when
 // the machine is loaded.
 
-// Until the show camera carries its colour grading, a full-screen pass of the same shape.
+// For a top camera without its own colour grading, a full-screen pass of the same shape.
 class StandInEffect : public engine::Component {
 public:
     void OnRenderImage(engine::RenderTexture& src, engine::RenderTexture& dst) override {
@@ -204,9 +201,7 @@ void WindowFrames(benchmark::State& state, const char* scene, bool withEffect) {
             cam.cpu += t.cpu;
         }
         app::Game game(SceneOptions(scene));
-        static engine::UiSystem xnoUi;
-        const bool xui = std::getenv("XOFF") && std::string(std::getenv("XOFF")).find("ui") != std::string::npos;
-        game.render = [&](engine::World& w) { gl.gfx.Render(w, xui ? xnoUi : game.ui(), kW, kH); };
+        game.render = [&](engine::World& w) { gl.gfx.Render(w, game.ui(), kW, kH); };
         game.SetViewport(kW, kH);
         if (game.Start() != 0) return state.SkipWithError("scene did not load");
         for (int i = 0; i < 3; ++i) game.Frame();
@@ -218,41 +213,7 @@ void WindowFrames(benchmark::State& state, const char* scene, bool withEffect) {
             if (!top->object().GetComponentByType("Efeito"))
                 top->object().AddComponent<StandInEffect>();
         }
-        if (const char* off = std::getenv("XOFF")) {  // EXPERIMENT
-            std::string o = off;
-            for (engine::Camera* c : engine::Camera::Enabled())
-                if (auto* e = c->object().GetComponentByType("Efeito");
-                    e && o.find("fx") != std::string::npos)
-                    e->setEnabled(false);
-            if (o.find("ground") != std::string::npos)
-                game.world().FindObject("Ground")->SetActive(false);
-            if (o.find("dump") != std::string::npos)
-                for (const auto& ob : game.world().objects()) {
-                    if (!ob->activeInHierarchy()) continue;
-                    for (const auto& c : ob->components())
-                        if (auto* r = dynamic_cast<engine::MeshRenderer*>(c.get()); r && r->enabled()) {
-                            auto m = r->currentMesh();
-                            std::printf("R %s %s %zu\n", ob->name().c_str(), r->mesh.c_str(), m ? m->indices.size() / 3 : 0);
-                        } else if (auto* l = dynamic_cast<engine::Light*>(c.get()); l && l->enabled())
-                            std::printf("L %s %d %g\n", ob->name().c_str(), int(l->type), l->range);
-                }
-            if (o.find("recvall") != std::string::npos)
-                for (const auto& ob : game.world().objects())
-                    for (const auto& c : ob->components())
-                        if (auto* r = dynamic_cast<engine::MeshRenderer*>(c.get())) r->receiveShadows = false;
-            if (o.find("castnone") != std::string::npos)
-                for (const auto& ob : game.world().objects())
-                    for (const auto& c : ob->components())
-                        if (auto* r = dynamic_cast<engine::MeshRenderer*>(c.get())) r->castShadows = false;
-            if (o.find("norender") != std::string::npos)
-                game.world().SetRenderer([](engine::World&) {});
-            if (o.find("recv") != std::string::npos)
-                dynamic_cast<engine::MeshRenderer*>(
-                    game.world().FindObject("Ground")->GetComponentByType("MeshRenderer"))
-                    ->receiveShadows = false;
-        }
         engine::QualitySettings::SetQualityLevel(static_cast<int>(state.range(0)));
-        if (std::getenv("XOFF") && std::string(std::getenv("XOFF")).find("shadow") != std::string::npos) engine::QualitySettings::SetShadows(engine::ShadowQuality::None);
         const Times t = TimeFrames(gl, kFrames, [&] { game.Frame(); });
         shown.wall += t.wall;
         shown.cpu += t.cpu;
