@@ -57,11 +57,22 @@ float Shadow() {
     if (c.x < 0.0 || c.x > 1.0 || c.y < 0.0 || c.y > 1.0 || c.z > 1.0) return 1.0;
     c.z -= u_ShadowParams.w;
 #ifdef SHADOWS_SOFT
-    float sum = 0.0;
-    for (int y = -1; y <= 1; ++y)
-        for (int x = -1; x <= 1; ++x)
-            sum += texture(u_ShadowMap, vec3(c.xy + vec2(x, y) * u_ShadowParams.y, c.z));
-    float lit = sum / 9.0;
+    // Nine filtered taps a texel apart weigh the 4 x 4 texels around the point by
+    // (1 - f, 1, 1, f) on each axis (f: the point's place between texel centres). Four
+    // filtered taps give the same weights: one between the first two texels, placed so the
+    // filter splits (1 - f) : 1, and one between the last two for 1 : f.
+    float texel = u_ShadowParams.y;
+    vec2 p = c.xy / texel - 0.5;
+    vec2 base = floor(p);
+    vec2 f = p - base;
+    vec2 wA = 2.0 - f, wB = 1.0 + f;
+    vec2 uvA = (base - 0.5 + 1.0 / wA) * texel;
+    vec2 uvB = (base + 1.5 + f / wB) * texel;
+    float lit = (wA.x * wA.y * texture(u_ShadowMap, vec3(uvA.x, uvA.y, c.z)) +
+                 wB.x * wA.y * texture(u_ShadowMap, vec3(uvB.x, uvA.y, c.z)) +
+                 wA.x * wB.y * texture(u_ShadowMap, vec3(uvA.x, uvB.y, c.z)) +
+                 wB.x * wB.y * texture(u_ShadowMap, vec3(uvB.x, uvB.y, c.z))) /
+                9.0;
 #else
     float lit = texture(u_ShadowMap, c);
 #endif

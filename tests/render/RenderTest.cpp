@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -271,6 +272,55 @@ TEST_F(RenderTest, ShadowsDarkenTheGroundOnlyWhenOn) {
         else
             EXPECT_NEAR(shade.g, lit.g, 3) << label;
     }
+}
+
+// Soft shadows take four filtered taps where nine a texel apart were taken: the same weights,
+// so the same penumbra as the nine-tap kernel (built here from the shipped shader).
+TEST_F(RenderTest, SoftShadowsFourTapsDrawTheNineTapKernel) {
+    UseTestQuality(ShadowQuality::Soft);
+    AddCamera({0, 8, 0}, {90, 0, 0});
+    AddSun({60, 20, 0}, LightShadows::Soft);
+    AddMesh("plane", {0, 0, 0}, {10, 1, 10}, {0.8f, 0.8f, 0.8f, 1});
+    AddMesh("sphere", {0.3f, 1.5f, 0.2f}, {1.3f, 1.3f, 1.3f}, {1, 0, 0, 1});
+    const auto four = Frame();
+
+    const std::string shaders = std::string(SLAMMED_SOURCE_DIR) + "/assets/shaders";
+    std::string frag;
+    {
+        std::ifstream in(shaders + "/Standard.frag");
+        frag.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const std::size_t from = frag.find("#ifdef SHADOWS_SOFT\n    //");
+    const std::size_t to = frag.find("#else", from);
+    ASSERT_NE(from, std::string::npos);
+    ASSERT_NE(to, std::string::npos);
+    frag.replace(from, to - from, R"(#ifdef SHADOWS_SOFT
+    float sum = 0.0;
+    for (int y = -1; y <= 1; ++y)
+        for (int x = -1; x <= 1; ++x)
+            sum += texture(u_ShadowMap, vec3(c.xy + vec2(x, y) * u_ShadowParams.y, c.z));
+    float lit = sum / 9.0;
+)");
+    const auto dir = std::filesystem::temp_directory_path() / "render_nine_taps";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "Standard.frag") << frag;
+    std::filesystem::copy_file(shaders + "/Standard.vert", dir / "Standard.vert",
+                               std::filesystem::copy_options::overwrite_existing);
+    Shaders::Clear();
+    Shaders::SetSearchPaths({dir.string(), shaders});
+    const auto nine = Frame();
+    Shaders::Clear();
+    Shaders::SetSearchPaths({shaders});
+    std::filesystem::remove_all(dir);
+
+    int worst = 0, penumbra = 0;
+    for (std::size_t i = 0; i < four.size(); i += 4) {
+        for (int c = 0; c < 3; ++c)
+            worst = std::max(worst, std::abs(int(four[i + c]) - int(nine[i + c])));
+        penumbra += nine[i + 1] > 60 && nine[i + 1] < 150 && nine[i] < 200;  // grey ground
+    }
+    EXPECT_LE(worst, 2);
+    EXPECT_GT(penumbra, 20) << "the frame has a soft edge to compare";
 }
 
 TEST(RendererTest, SoftwareRasterisersAreRecognisedByName) {
