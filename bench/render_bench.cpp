@@ -142,7 +142,7 @@ BENCHMARK(BM_GarageFrameOverEmptyFrame)
 // process's CPU time over all its threads (the rasteriser's too), which stays steadier when
 // the machine is loaded.
 
-// Until the show camera carries its colour grading, a full-screen pass of the same shape.
+// For a top camera without its own colour grading, a full-screen pass of the same shape.
 class StandInEffect : public engine::Component {
 public:
     void OnRenderImage(engine::RenderTexture& src, engine::RenderTexture& dst) override {

@@ -4,14 +4,23 @@
 // so are _UNTEXTURED (no _MainTex: no lookup of a white texel) and _NO_SPECULAR (a highlight
 // too weak to see: no power per light), and POINT_LIGHTS_0 .. POINT_LIGHTS_4 (the count known
 // when the program is built: a loop of fixed length; without one, u_PointLightCount).
+// _VERTEX_LIGHTING takes the diffuse light from the vertex stage (no highlight): what is
+// left here is the shadow and the albedo.
 #ifdef GL_ES
 precision highp float;
 precision highp sampler2DShadow;
 #endif
 
+#ifdef _VERTEX_LIGHTING
+in vec3 v_Diffuse;
+in vec3 v_SunDiffuse;
+#else
 in vec3 v_WorldPos;
 in vec3 v_Normal;
+#endif
+#ifndef _UNTEXTURED
 in vec2 v_UV;
+#endif
 #if defined(SHADOWS_HARD) || defined(SHADOWS_SOFT)
 in vec3 v_ShadowPos;  // in the shadow map, offset along the normal
 #endif
@@ -20,7 +29,7 @@ uniform vec4 _Color;
 #ifndef _UNTEXTURED
 uniform sampler2D _MainTex;
 #endif
-#ifndef _NO_SPECULAR
+#if !defined(_NO_SPECULAR) && !defined(_VERTEX_LIGHTING)
 uniform float _Glossiness;  // 0 rough .. 1 mirror-like highlight
 uniform float _Specular;    // highlight strength
 #endif
@@ -28,6 +37,7 @@ uniform float _Specular;    // highlight strength
 uniform vec4 _EmissionColor;
 #endif
 
+#ifndef _VERTEX_LIGHTING
 uniform vec3 u_CameraPos;
 uniform vec3 u_LightDir;  // towards the light
 uniform vec4 u_LightColor;
@@ -36,6 +46,7 @@ uniform vec4 u_PointLightPos[4];  // xyz, w = range
 uniform vec4 u_PointLightColor[4];
 uniform vec4 u_AmbientSky;
 uniform vec4 u_AmbientGround;
+#endif
 
 #if defined(SHADOWS_HARD) || defined(SHADOWS_SOFT)
 uniform sampler2DShadow u_ShadowMap;
@@ -46,11 +57,22 @@ float Shadow() {
     if (c.x < 0.0 || c.x > 1.0 || c.y < 0.0 || c.y > 1.0 || c.z > 1.0) return 1.0;
     c.z -= u_ShadowParams.w;
 #ifdef SHADOWS_SOFT
-    float sum = 0.0;
-    for (int y = -1; y <= 1; ++y)
-        for (int x = -1; x <= 1; ++x)
-            sum += texture(u_ShadowMap, vec3(c.xy + vec2(x, y) * u_ShadowParams.y, c.z));
-    float lit = sum / 9.0;
+    // Nine filtered taps a texel apart weigh the 4 x 4 texels around the point by
+    // (1 - f, 1, 1, f) on each axis (f: the point's place between texel centres). Four
+    // filtered taps give the same weights: one between the first two texels, placed so the
+    // filter splits (1 - f) : 1, and one between the last two for 1 : f.
+    float texel = u_ShadowParams.y;
+    vec2 p = c.xy / texel - 0.5;
+    vec2 base = floor(p);
+    vec2 f = p - base;
+    vec2 wA = 2.0 - f, wB = 1.0 + f;
+    vec2 uvA = (base - 0.5 + 1.0 / wA) * texel;
+    vec2 uvB = (base + 1.5 + f / wB) * texel;
+    float lit = (wA.x * wA.y * texture(u_ShadowMap, vec3(uvA.x, uvA.y, c.z)) +
+                 wB.x * wA.y * texture(u_ShadowMap, vec3(uvB.x, uvA.y, c.z)) +
+                 wA.x * wB.y * texture(u_ShadowMap, vec3(uvA.x, uvB.y, c.z)) +
+                 wB.x * wB.y * texture(u_ShadowMap, vec3(uvB.x, uvB.y, c.z))) /
+                9.0;
 #else
     float lit = texture(u_ShadowMap, c);
 #endif
@@ -60,6 +82,7 @@ float Shadow() {
 
 out vec4 fragColor;
 
+#ifndef _VERTEX_LIGHTING
 vec3 Light(vec3 n, vec3 v, vec3 l, vec3 color, float shininess, vec3 albedo) {
     float ndl = max(dot(n, l), 0.0);
 #ifdef _NO_SPECULAR
@@ -70,6 +93,7 @@ vec3 Light(vec3 n, vec3 v, vec3 l, vec3 color, float shininess, vec3 albedo) {
     return color * (albedo * ndl + vec3(highlight));
 #endif
 }
+#endif
 
 void main() {
 #ifdef _UNTEXTURED
@@ -77,6 +101,13 @@ void main() {
 #else
     vec4 base = texture(_MainTex, v_UV) * _Color;
 #endif
+    float shadow = 1.0;
+#if defined(SHADOWS_HARD) || defined(SHADOWS_SOFT)
+    shadow = Shadow();
+#endif
+#ifdef _VERTEX_LIGHTING
+    vec3 color = base.rgb * (v_Diffuse + shadow * v_SunDiffuse);
+#else
     vec3 n = normalize(v_Normal);
     if (!gl_FrontFacing) n = -n;
 #ifdef _NO_SPECULAR
@@ -89,11 +120,6 @@ void main() {
 
     vec3 ambient = mix(u_AmbientGround.rgb, u_AmbientSky.rgb, n.y * 0.5 + 0.5);
     vec3 color = base.rgb * ambient;
-
-    float shadow = 1.0;
-#if defined(SHADOWS_HARD) || defined(SHADOWS_SOFT)
-    shadow = Shadow();
-#endif
     color += shadow * Light(n, v, u_LightDir, u_LightColor.rgb, shininess, base.rgb);
 
 #if defined(POINT_LIGHTS_4)
@@ -119,6 +145,7 @@ void main() {
         color += fade * Light(n, v, d / max(dist, 0.0001), u_PointLightColor[i].rgb, shininess,
                               base.rgb);
     }
+#endif
 #ifdef _EMISSION
     color += _EmissionColor.rgb;
 #endif

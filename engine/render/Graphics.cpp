@@ -106,6 +106,14 @@ void Graphics::DrawFullScreen() {
 void Graphics::Blit(RenderTexture& src, RenderTexture& dst, Material& m) {
     if (dst.width() <= 0 || dst.height() <= 0) return;  // the no-window render step's images
     m.SetTexture("_MainTex", &src);
+    // Texel for pixel, bilinear filtering reads what the nearest texel holds; a shader that
+    // asks for the texel size may read between texels, and keeps it.
+    if (!src.wrapsFramebuffer()) {
+        ShaderProgram& p = Shaders::Get(
+            m.shader(), std::vector<std::string>(m.keywords().begin(), m.keywords().end()));
+        src.SetNearestSampling(src.width() == dst.width() && src.height() == dst.height() &&
+                               p.Uniform("_MainTex_TexelSize") < 0);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, dst.framebuffer());
     glViewport(0, 0, dst.width(), dst.height());
     glDisable(GL_DEPTH_TEST);

@@ -245,8 +245,14 @@ std::shared_ptr<Mesh> Mesh::Sphere(float radius, int segments) {
 }
 
 std::shared_ptr<Mesh> Mesh::Plane(float width, float depth) {
+    // Cells of about a metre (at most 64 a side), so light worked out per vertex
+    // interpolates smoothly over a large floor.
+    auto cells = [](float extent) {
+        const float n = std::ceil(std::abs(extent) / kPlaneCell);
+        return std::clamp(std::isfinite(n) ? int(n) : 1, 1, kMaxPlaneCells);
+    };
     Builder b;
-    b.Grid(1, 1, [&](float u, float v) {
+    b.Grid(cells(width), cells(depth), [&](float u, float v) {
         return std::pair{glm::vec3((u - 0.5f) * width, 0, (v - 0.5f) * depth), glm::vec3(0, 1, 0)};
     });
     return b.mesh;

@@ -45,8 +45,11 @@ public:
     // Axis along Y.
     static std::shared_ptr<Mesh> Cylinder(float radius, float height, int segments);
     static std::shared_ptr<Mesh> Sphere(float radius, int segments);
-    // In the XZ plane, facing +Y.
+    // In the XZ plane, facing +Y: a grid of cells of about kPlaneCell metres, at most
+    // kMaxPlaneCells a side.
     static std::shared_ptr<Mesh> Plane(float width, float depth);
+    static constexpr float kPlaneCell = 1.0f;
+    static constexpr int kMaxPlaneCells = 64;
     // Axis along X (a car's axle): submesh 0 the tyre, submesh 1 the rim.
     static std::shared_ptr<Mesh> Wheel(float radius, float width, float rimRadius, int segments);
     // The same tyre around a rim of `spokes` spokes (3 to 12) sunk `dish` (0 to 1, of the half

@@ -25,6 +25,7 @@ void RenderTexture::Swap(RenderTexture& other) {
     std::swap(depth_, other.depth_);
     std::swap(written_, other.written_);
     std::swap(wrapped_, other.wrapped_);
+    std::swap(nearest_, other.nearest_);
     std::swap(texture_, other.texture_);
     std::swap(fbo_, other.fbo_);
     std::swap(depthBuffer_, other.depthBuffer_);
@@ -51,6 +52,16 @@ void RenderTexture::Release() {
     fbo_ = texture_ = depthBuffer_ = 0;
 }
 
+void RenderTexture::SetNearestSampling(bool nearest) {
+    if (nearest == nearest_) return;
+    nearest_ = nearest;
+    if (!texture_) return;  // made with it
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    const GLint filter = nearest ? GL_NEAREST : GL_LINEAR;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+}
+
 unsigned RenderTexture::colorTexture() {
     if (wrapped_) throw std::runtime_error("the window's image cannot be read as a texture");
     if (!texture_) create();
@@ -73,8 +84,8 @@ void RenderTexture::create() {
     glBindTexture(GL_TEXTURE_2D, texture_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, nearest_ ? GL_NEAREST : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, nearest_ ? GL_NEAREST : GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glGenFramebuffers(1, &fbo_);

@@ -29,6 +29,11 @@ public:
     void WrapFramebuffer(unsigned fbo, int width, int height);
     bool wrapsFramebuffer() const { return wrapped_; }
 
+    // Sampled by nearest texel instead of bilinear: the same image where a pass reads it at
+    // its own size, and far cheaper on a CPU rasteriser. Off (bilinear) by default.
+    void SetNearestSampling(bool nearest);
+    bool nearestSampling() const { return nearest_; }
+
     // Set by whatever draws into it; the post chain uses it to see whether a component
     // filled its destination (one that did not passes its source on unchanged).
     bool written() const { return written_; }
@@ -40,6 +45,7 @@ private:
     bool depth_;
     bool written_ = false;
     bool wrapped_ = false;
+    bool nearest_ = false;
     unsigned texture_ = 0, fbo_ = 0, depthBuffer_ = 0;
 };
 

@@ -785,7 +785,8 @@ void Renderer::Impl::PostRenderChain(const Gathered& g, const CameraView& v) {
     const Component* last = nullptr;
     for (const auto& c : v.cam->object().components())
         if (c.get() != v.cam && c->isActiveAndEnabled()) last = c.get();
-    // The last effect writes the output itself, when its source is of the output's size.
+    // The last effect writes the output itself, when its source is of the output's size (from
+    // a scaled source, grading at the small size and then filtering up costs less CPU).
     const bool lastToOutput = toOutput && fullSize;
     if (lastToOutput) output.WrapFramebuffer(outFbo, frame.width(), frame.height());
     for (const auto& c : v.cam->object().components()) {
@@ -824,6 +825,8 @@ void Renderer::Impl::PostRenderChain(const Gathered& g, const CameraView& v) {
 void Renderer::DrawQuad2D(float x, float y, float w, float h, const float color[4], Texture* tex,
                           const float uv[4]) {
     Impl& m = *impl_;
+    // Nothing would show: a transparent panel or an empty rectangle is not filled at all.
+    if (!(color[3] > 0) || w == 0 || h == 0) return;
     const float u0 = uv ? uv[0] : 0, v0 = uv ? uv[1] : 0, u1 = uv ? uv[2] : 1, v1 = uv ? uv[3] : 1;
     const float r = color[0], g = color[1], b = color[2], a = color[3];
     const int first = int(m.quads.size());

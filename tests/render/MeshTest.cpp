@@ -214,3 +214,23 @@ TEST(MeshTest, SceneFilesRefuseHostileProfilesAtTheirLine) {
         EXPECT_NE(job->error().find(c.error), std::string::npos) << job->error();
     }
 }
+
+// A plane is a grid of cells of about a metre, so light per vertex interpolates smoothly;
+// its cell count is bounded whatever size a scene gives it.
+TEST(MeshTest, PlaneIsAGridOfBoundedCells) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        float w, d;
+        int cols, rows;
+    };
+    for (const Case& c : {Case{60, 60, 60, 60}, Case{0.5f, 2.5f, 1, 3}, Case{1e6f, 0, 64, 1},
+                          Case{nan, -3, 1, 3}}) {
+        const auto m = Mesh::Plane(c.w, c.d);
+        EXPECT_EQ(m->vertices.size(), std::size_t((c.cols + 1) * (c.rows + 1))) << c.w;
+        EXPECT_EQ(m->indices.size(), std::size_t(c.cols * c.rows * 6)) << c.w;
+    }
+    const auto m = Mesh::Plane(60, 60);
+    EXPECT_FLOAT_EQ(m->boundsMin().x, -30);
+    EXPECT_FLOAT_EQ(m->boundsMax().z, 30);
+    for (const auto& v : m->vertices) ASSERT_FLOAT_EQ(v.ny, 1);
+}

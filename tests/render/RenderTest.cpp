@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -197,6 +200,38 @@ TEST_F(RenderTest, PostRenderChainInvertsTheImage) {
     EXPECT_EQ(Frame(), inverted);
 }
 
+// A pass that reads its source at its own size samples the nearest texel (the same image,
+// cheaper); one that scales it filters, and a source can go from one to the other.
+TEST_F(RenderTest, FullScreenPassesFilterOnlyWhenTheyScale) {
+    RenderTexture src(2, 1), same(2, 1), wide(8, 1);
+    glBindFramebuffer(GL_FRAMEBUFFER, src.framebuffer());
+    glEnable(GL_SCISSOR_TEST);
+    for (int x : {0, 1}) {
+        glScissor(x, 0, 1, 1);
+        glClearColor(x ? 0.f : 1.f, 0, x ? 1.f : 0.f, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    Material& blit = *Materials::Find("Hidden/Blit");
+    auto read = [](RenderTexture& t) {
+        std::vector<std::uint8_t> px(std::size_t(t.width()) * 4);
+        glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer());
+        glReadPixels(0, 0, t.width(), 1, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        return px;
+    };
+    for (int round = 0; round < 2; ++round) {
+        Graphics::Blit(src, same, blit);
+        EXPECT_TRUE(src.nearestSampling());
+        EXPECT_EQ(read(same), (std::vector<std::uint8_t>{255, 0, 0, 255, 0, 0, 255, 255}));
+        Graphics::Blit(src, wide, blit);
+        EXPECT_FALSE(src.nearestSampling());
+        const auto px = read(wide);
+        EXPECT_GT(px[3 * 4], 100) << "blended between the two texels";
+        EXPECT_GT(px[3 * 4 + 2], 30);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
 TEST_F(RenderTest, KeywordSelectsShaderVariant) {
     FrontScene();
     MeshRenderer& box = AddMesh("box", {0, 0, 0}, {1, 1, 1}, {1, 0, 0, 1});
@@ -237,6 +272,55 @@ TEST_F(RenderTest, ShadowsDarkenTheGroundOnlyWhenOn) {
         else
             EXPECT_NEAR(shade.g, lit.g, 3) << label;
     }
+}
+
+// Soft shadows take four filtered taps where nine a texel apart were taken: the same weights,
+// so the same penumbra as the nine-tap kernel (built here from the shipped shader).
+TEST_F(RenderTest, SoftShadowsFourTapsDrawTheNineTapKernel) {
+    UseTestQuality(ShadowQuality::Soft);
+    AddCamera({0, 8, 0}, {90, 0, 0});
+    AddSun({60, 20, 0}, LightShadows::Soft);
+    AddMesh("plane", {0, 0, 0}, {10, 1, 10}, {0.8f, 0.8f, 0.8f, 1});
+    AddMesh("sphere", {0.3f, 1.5f, 0.2f}, {1.3f, 1.3f, 1.3f}, {1, 0, 0, 1});
+    const auto four = Frame();
+
+    const std::string shaders = std::string(SLAMMED_SOURCE_DIR) + "/assets/shaders";
+    std::string frag;
+    {
+        std::ifstream in(shaders + "/Standard.frag");
+        frag.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const std::size_t from = frag.find("#ifdef SHADOWS_SOFT\n    //");
+    const std::size_t to = frag.find("#else", from);
+    ASSERT_NE(from, std::string::npos);
+    ASSERT_NE(to, std::string::npos);
+    frag.replace(from, to - from, R"(#ifdef SHADOWS_SOFT
+    float sum = 0.0;
+    for (int y = -1; y <= 1; ++y)
+        for (int x = -1; x <= 1; ++x)
+            sum += texture(u_ShadowMap, vec3(c.xy + vec2(x, y) * u_ShadowParams.y, c.z));
+    float lit = sum / 9.0;
+)");
+    const auto dir = std::filesystem::temp_directory_path() / "render_nine_taps";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "Standard.frag") << frag;
+    std::filesystem::copy_file(shaders + "/Standard.vert", dir / "Standard.vert",
+                               std::filesystem::copy_options::overwrite_existing);
+    Shaders::Clear();
+    Shaders::SetSearchPaths({dir.string(), shaders});
+    const auto nine = Frame();
+    Shaders::Clear();
+    Shaders::SetSearchPaths({shaders});
+    std::filesystem::remove_all(dir);
+
+    int worst = 0, penumbra = 0;
+    for (std::size_t i = 0; i < four.size(); i += 4) {
+        for (int c = 0; c < 3; ++c)
+            worst = std::max(worst, std::abs(int(four[i + c]) - int(nine[i + c])));
+        penumbra += nine[i + 1] > 60 && nine[i + 1] < 150 && nine[i] < 200;  // grey ground
+    }
+    EXPECT_LE(worst, 2);
+    EXPECT_GT(penumbra, 20) << "the frame has a soft edge to compare";
 }
 
 TEST(RendererTest, SoftwareRasterisersAreRecognisedByName) {
@@ -361,7 +445,8 @@ TEST_F(RenderTest, DrawingIntoTheOutputMatchesTheCopiedFrame) {
     for (const Case& c :
          {Case{"plain", 1, false, false}, Case{"scaled", 0.5f, false, false},
           Case{"overlay", 1, true, false}, Case{"effect", 1, false, true},
-          Case{"effect over", 1, true, true}, Case{"scaled over", 0.5f, true, false}}) {
+          Case{"effect over", 1, true, true}, Case{"scaled over", 0.5f, true, false},
+          Case{"scaled effect", 0.5f, false, true}}) {
         NewWorld();
         QualitySettings::LoadFromJson(R"({"levels": [{"name": "T", "shadows": "Hard",
             "renderScale": )" + std::to_string(c.renderScale) +
@@ -436,6 +521,101 @@ TEST_F(RenderTest, PngTextureDrawsInA2DQuad) {
     EXPECT_NEAR(At(px, kW - 5, kH - 5).r, 128, 2) << "alpha blends over the scene";
     EXPECT_EQ(At(px, kW - 5, 5).g, 255);
     EXPECT_EQ(renderer->drawCalls(), 2) << "untextured quads share one batch";
+
+    // A transparent or empty quad changes nothing, so it is not drawn at all.
+    const float clear[4] = {1, 0, 0, 0};
+    renderer->DrawQuad2D(0, 0, 40, 40, white, tex.get());
+    renderer->DrawQuad2D(kW - 20, kH - 20, 20, 20, half, nullptr);
+    renderer->DrawQuad2D(0, 0, kW, kH, clear, tex.get());
+    renderer->DrawQuad2D(10, 10, 0, 30, green);
+    renderer->DrawQuad2D(kW - 10, 0, 10, 10, green);
+    EXPECT_EQ(Frame(), px);
+    EXPECT_EQ(renderer->drawCalls(), 2) << "the skipped quads split no batch";
+}
+
+// The ground's light worked out per vertex of its grid draws what per-pixel light draws:
+// the sun with its shadow, two lamps a few metres up whose pools fall on the floor (as in the
+// garage), and the ambient. Close to a lamp low over the floor the grid would show.
+TEST_F(RenderTest, VertexLitGroundMatchesPerPixelLight) {
+    UseTestQuality(ShadowQuality::Hard);
+    AddCamera({0, 3, -6}, {25, 0, 0});
+    AddSun({50, -35, 0}, LightShadows::Hard);
+    for (auto [pos, range] : {std::pair{Vec3{2.5f, 4, -2.5f}, 12.0f}, {Vec3{-3, 3, -3}, 10.0f}}) {
+        Object& lamp = world->CreateObject("Lamp");
+        lamp.transform().setPosition(pos);
+        Light& point = lamp.AddComponent<Light>();
+        point.type = LightType::Point;
+        point.range = range;
+        point.intensity = 1.4f;
+    }
+    MeshRenderer& ground = AddMesh("plane", {0, 0, 0}, {30, 1, 30}, {0.42f, 0.42f, 0.44f, 1});
+    ground.castShadows = false;
+    ground.material().SetFloat("_Specular", 0.05f);  // matte: no highlight either way
+    AddMesh("box", {0, 0.5f, 0}, {1, 1, 1}, {1, 0, 0, 1});
+    const auto perPixel = Frame();
+    ground.material().EnableKeyword("_VERTEX_LIGHTING");
+    const auto perVertex = Frame();
+    int worst = 0;
+    long total = 0;
+    for (std::size_t i = 0; i < perPixel.size(); i += 4)
+        for (int c = 0; c < 3; ++c) {
+            const int d = std::abs(int(perVertex[i + c]) - int(perPixel[i + c]));
+            worst = std::max(worst, d);
+            total += d;
+        }
+    EXPECT_LE(worst, 4);
+    EXPECT_LT(double(total) / double(perPixel.size() / 4 * 3), 0.5) << "mean difference";
+    EXPECT_TRUE(IsRed(At(perVertex, kW / 2, kH / 2))) << "the box keeps its own light";
+}
+
+// The grading's powers are short polynomials: every 8-bit level through the shader lands
+// within one level of the exact formula, at the ends of its controls too.
+TEST_F(RenderTest, GradingPowersStayWithinOneLevel) {
+    auto ramp = std::make_shared<Texture>(256, 1);
+    std::vector<std::uint8_t> levels(256 * 4);
+    for (int i = 0; i < 256; ++i)
+        levels[i * 4] = levels[i * 4 + 1] = levels[i * 4 + 2] = std::uint8_t(i),
+                   levels[i * 4 + 3] = 255;
+    ramp->SetPixels(levels.data(), levels.size());
+    ramp->filterMode = FilterMode::Point;
+    ramp->mipmaps = false;
+    RenderTexture out(256, 1);
+    struct Case {
+        bool aces;
+        float exposure, gamma, contrast;
+    };
+    for (const Case& c :
+         {Case{false, 0, 1 / 2.2f, 1}, Case{true, 0.35f, 0.42f, 1.1f}, Case{true, 3, 0.42f, 1},
+          Case{false, -4, 1, 1.3f}, Case{false, 16, 0.01f, 1}, Case{true, -16, 2, 0.5f}}) {
+        Material m("Hidden/Quenlor/ColorGrading");
+        if (c.aces) m.EnableKeyword("ACES_ON");
+        m.SetFloat("_Exposure", c.exposure);
+        m.SetFloat("_Gamma", c.gamma);
+        m.SetFloat("_Contrast", c.contrast);
+        m.SetColor("_Color", {0, 0, 0, 1});
+        m.SetTexture("_MainTex", ramp);
+        glBindFramebuffer(GL_FRAMEBUFFER, out.framebuffer());
+        glViewport(0, 0, 256, 1);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        Graphics::UseMaterial(m);
+        Graphics::DrawFullScreen();
+        std::vector<std::uint8_t> px(256 * 4);
+        glReadPixels(0, 0, 256, 1, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        for (int i = 0; i < 256; ++i) {
+            double lin = std::pow(i / 255.0, 2.2) * std::exp2(c.exposure);
+            if (c.aces) {
+                const double x = lin * 0.6;
+                lin = std::clamp(x * (2.51 * x + 0.03) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0);
+            }
+            const double v = std::max((std::pow(lin, c.gamma) - 0.5) * c.contrast + 0.5, 0.0);
+            const double want = std::clamp(v, 0.0, 1.0) * 255;
+            ASSERT_NEAR(px[i * 4], want, 1.0)
+                << "level " << i << ", exposure " << c.exposure << ", gamma " << c.gamma;
+        }
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 TEST(TextureTest, RefusesBadOrOversizedImagesBeforeDecoding) {
