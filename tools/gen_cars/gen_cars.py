@@ -204,7 +204,10 @@ def body(profile, width, bevel, material, segments=18, shadows=True):
 
 
 def box(size, material, radius=0.02, shadows=False):
-    f = dict(mesh="rounded_box", size=[rnd(v) for v in size], radius=radius, materialName=material)
+    # Two steps round each edge: the edges are a few pixels wide at show distance, and the
+    # default four made these small parts most of a car's triangles.
+    f = dict(mesh="rounded_box", size=[rnd(v) for v in size], radius=radius, materialName=material,
+             segments=12)
     if not shadows:
         f["castShadows"] = False
     return renderer(**f)
