@@ -53,6 +53,8 @@ public:
     void StopAllCoroutines();
 
     const char* typeName() const;  // the registered name, e.g. "SpawnCar"
+    // Its class has its own OnRenderImage: on a camera, a post-render step.
+    bool rendersImage() const { return imageRenderer_; }
     Handle handle() const { return handle_; }
 
 protected:
@@ -72,8 +74,9 @@ private:
     bool started_ = false;
     bool enableCalled_ = false;  // OnEnable ran and OnDisable has not since
     bool destroyed_ = false;
-    bool updater_ = false;       // its class has its own Update
-    bool fixedUpdater_ = false;  // its class has its own FixedUpdate
+    bool updater_ = false;        // its class has its own Update
+    bool fixedUpdater_ = false;   // its class has its own FixedUpdate
+    bool imageRenderer_ = false;  // its class has its own OnRenderImage
 };
 
 // Whether T (or a base between it and Component) overrides Update or FixedUpdate: only those
@@ -84,11 +87,16 @@ inline constexpr bool kOverridesUpdate =
 template <class T>
 inline constexpr bool kOverridesFixedUpdate =
     !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
+template <class T>
+inline constexpr bool kOverridesOnRenderImage =
+    !std::is_same_v<decltype(&T::OnRenderImage),
+                    void (Component::*)(RenderTexture&, RenderTexture&)>;
 
 template <class T, class... Args>
 T& Object::AddComponent(Args&&... args) {
     return static_cast<T&>(attach(std::make_unique<T>(std::forward<Args>(args)...), typeid(T),
-                                  kOverridesUpdate<T>, kOverridesFixedUpdate<T>));
+                                  kOverridesUpdate<T>, kOverridesFixedUpdate<T>,
+                                  kOverridesOnRenderImage<T>));
 }
 
 template <class T>

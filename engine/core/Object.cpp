@@ -149,12 +149,13 @@ Component* Object::GetComponentByType(const std::string& typeName) const {
 }
 
 Component& Object::attach(std::unique_ptr<Component> c, const std::type_info& type, bool updater,
-                          bool fixedUpdater) {
+                          bool fixedUpdater, bool imageRenderer) {
     Component& ref = *c;
     ref.object_ = this;
     ref.cppType_ = &type;
     ref.updater_ = updater;
     ref.fixedUpdater_ = fixedUpdater;
+    ref.imageRenderer_ = imageRenderer;
     components_.push_back(std::move(c));
     world_->registerComponent(ref);
     return ref;

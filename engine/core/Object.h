@@ -121,7 +121,7 @@ private:
     friend class Component;
     Object(World& world, std::string name);
     Component& attach(std::unique_ptr<Component> c, const std::type_info& type, bool updater,
-                      bool fixedUpdater);
+                      bool fixedUpdater, bool imageRenderer);
     void updateHierarchyActive(bool parentActive);
     void sweepChildren() const;
 

@@ -598,7 +598,7 @@ void Renderer::Impl::ShadowPass(const Gathered& g, CameraView& v) {
 // what the earlier cameras drew, then the opaque pass.
 bool HasImageEffects(Camera& cam) {
     for (const auto& c : cam.object().components())
-        if (c.get() != &cam && c->isActiveAndEnabled()) return true;
+        if (c->rendersImage() && c->isActiveAndEnabled()) return true;
     return false;
 }
 
@@ -784,13 +784,13 @@ void Renderer::Impl::PostRenderChain(const Gathered& g, const CameraView& v) {
     RenderTexture* dst = &post;
     const Component* last = nullptr;
     for (const auto& c : v.cam->object().components())
-        if (c.get() != v.cam && c->isActiveAndEnabled()) last = c.get();
+        if (c->rendersImage() && c->isActiveAndEnabled()) last = c.get();
     // The last effect writes the output itself, when its source is of the output's size (from
     // a scaled source, grading at the small size and then filtering up costs less CPU).
     const bool lastToOutput = toOutput && fullSize;
     if (lastToOutput) output.WrapFramebuffer(outFbo, frame.width(), frame.height());
     for (const auto& c : v.cam->object().components()) {
-        if (c.get() == v.cam || !c->isActiveAndEnabled()) continue;
+        if (!c->rendersImage() || !c->isActiveAndEnabled()) continue;
         if (lastToOutput && c.get() == last) dst = &output;
         dst->setWritten(false);
         try {

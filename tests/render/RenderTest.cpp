@@ -20,6 +20,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/OrbitCamera.h"
 #include "engine/render/Quality.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
@@ -180,6 +181,17 @@ TEST_F(RenderTest, EveryShippedQualityLevelRenders) {
         const auto px = Frame();
         EXPECT_TRUE(IsRed(At(px, kW / 2, kH / 2))) << QualitySettings::Names()[i];
     }
+}
+
+// Only components with their own OnRenderImage are image effects: an orbit camera or any
+// other component on a camera keeps its frame on the direct path, with no target or copy.
+TEST_F(RenderTest, OnlyComponentsThatRenderImagesArePostRenderSteps) {
+    FrontScene();
+    Object& cam = *world->FindObject("Camera");
+    EXPECT_TRUE(cam.AddComponent<Inverter>().rendersImage());
+    EXPECT_FALSE(cam.AddComponent<Bystander>().rendersImage());
+    EXPECT_FALSE(cam.AddComponent<OrbitCamera>().rendersImage());
+    EXPECT_FALSE(cam.GetComponent<Camera>()->rendersImage());
 }
 
 TEST_F(RenderTest, PostRenderChainInvertsTheImage) {
