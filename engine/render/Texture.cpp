@@ -57,6 +57,12 @@ void Texture::SetPixels(const std::uint8_t* data, std::size_t size) {
 
 namespace {
 
+// A PNG's numbers are 32-bit big-endian.
+std::uint32_t Be32(const std::uint8_t* p) {
+    return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 |
+           std::uint32_t(p[3]);
+}
+
 bool StartsWith(const std::uint8_t* bytes, std::size_t size, std::string_view magic) {
     return size >= magic.size() && std::memcmp(bytes, magic.data(), magic.size()) == 0;
 }
@@ -77,9 +83,7 @@ bool JpegEnds(const std::uint8_t* bytes, std::size_t size) {
 bool PngChunksFit(const std::uint8_t* bytes, std::size_t size) {
     std::size_t at = 8;
     while (at + 8 <= size) {
-        const std::uint32_t length =
-            std::uint32_t(bytes[at]) << 24 | std::uint32_t(bytes[at + 1]) << 16 |
-            std::uint32_t(bytes[at + 2]) << 8 | std::uint32_t(bytes[at + 3]);
+        const std::uint32_t length = Be32(bytes + at);
         // Length, type and data, then the 4-byte check.
         if (length > size - at - 8 || size - at - 8 - length < 4) return false;
         if (std::memcmp(bytes + at + 4, "IEND", 4) == 0) return true;
@@ -92,11 +96,7 @@ bool PngChunksFit(const std::uint8_t* bytes, std::size_t size) {
 // and the row's packed samples, for each of the seven interlace passes when interlaced. 0 when
 // the header is not one the decoder takes (it then says why itself).
 std::size_t PngRawBytes(const std::uint8_t* ihdr) {
-    auto be32 = [&](int at) {
-        return std::uint32_t(ihdr[at]) << 24 | std::uint32_t(ihdr[at + 1]) << 16 |
-               std::uint32_t(ihdr[at + 2]) << 8 | std::uint32_t(ihdr[at + 3]);
-    };
-    const std::uint64_t w = be32(0), h = be32(4);
+    const std::uint64_t w = Be32(ihdr), h = Be32(ihdr + 4);
     if (w == 0 || h == 0 || w > std::uint64_t(Texture::kMaxSize) ||
         h > std::uint64_t(Texture::kMaxSize))
         return 0;
@@ -130,8 +130,7 @@ bool PngInflatesWithin(const std::uint8_t* bytes, std::size_t size) {
     bool headerless = false;  // the iPhone variant's data has no zlib header
     bool seenHeader = false;
     for (std::size_t at = 8; at + 12 <= size;) {
-        const std::size_t length = std::size_t(bytes[at]) << 24 | std::size_t(bytes[at + 1]) << 16 |
-                                   std::size_t(bytes[at + 2]) << 8 | std::size_t(bytes[at + 3]);
+        const std::size_t length = Be32(bytes + at);
         const char* type = reinterpret_cast<const char*>(bytes + at + 4);
         if (std::memcmp(type, "CgBI", 4) == 0) headerless = true;
         // The first header is the one the decoder reads; it refuses a second.
@@ -165,11 +164,7 @@ std::string Texture::ImageProblem(const std::uint8_t* bytes, std::size_t size) {
     // stb_image refuses a PNG over 2^30 bytes of pixels without saying why: its size is read
     // from the first chunk here, so the reason names the size.
     if (png && size >= 24 && std::memcmp(bytes + 12, "IHDR", 4) == 0) {
-        auto be32 = [&](std::size_t at) {
-            return std::uint32_t(bytes[at]) << 24 | std::uint32_t(bytes[at + 1]) << 16 |
-                   std::uint32_t(bytes[at + 2]) << 8 | std::uint32_t(bytes[at + 3]);
-        };
-        const std::uint32_t pw = be32(16), ph = be32(20);
+        const std::uint32_t pw = Be32(bytes + 16), ph = Be32(bytes + 20);
         if (pw > std::uint32_t(kMaxSize) || ph > std::uint32_t(kMaxSize))
             return "image " + std::to_string(pw) + "x" + std::to_string(ph) + " exceeds the " +
                    SizeText(kMaxSize, kMaxSize) + " limit";
