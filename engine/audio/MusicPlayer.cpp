@@ -156,7 +156,9 @@ void MusicPlayer::Update() {
         Pause();
     // A track that ended (not one paused) hands over to the next.
     if (playing_ && !paused_ && !Music::IsPlaying()) Next();
-    if (Text* t = label.get()) t->text = name_;
+    // Kept to the track's name (a label set or changed later takes it): written only when it
+    // differs, not copied every frame.
+    if (Text* t = label.get(); t && t->text != name_) t->text = name_;
 }
 
 void MusicPlayer::Describe(TypeBuilder<MusicPlayer>& t) {
