@@ -5,6 +5,7 @@
 
 #include "accessories/Panel.h"
 #include "engine/ui/Button.h"
+#include "tests/support/Panels.h"
 #include "tests/support/TestWorld.h"
 
 using engine::Quat;
@@ -12,14 +13,7 @@ using slammed::Panel;
 
 namespace {
 
-const char* const kPanels[][2] = {
-    {"PORTAESQUERDA", "PORTAESQUERDO"},
-    {"PORTADIREITA", "PORTADIREITO"},
-    {"PORTAATRASESQUERDA", "PORTAATRASESQUERDO"},
-    {"PORTAATRASDIREITA", "PORTAATRASDIREITO1"},
-    {"PortaMalaUno", "PortaUno"},
-    {"CAPO", "CAPO1"},
-};
+using test::kPanels;
 
 // Degrees the hinge has turned from closed (the fixture opens each to 90 about Y).
 float Opened(test::TestWorld& t, const std::string& type) {

@@ -17,6 +17,7 @@
 #include "engine/render/Light.h"
 #include "engine/ui/Button.h"
 #include "state/DataGame.h"
+#include "tests/support/Panels.h"
 #include "tests/support/TestWorld.h"
 
 namespace fs = std::filesystem;
@@ -24,14 +25,7 @@ using engine::Quat;
 
 namespace {
 
-const char* const kPanels[][2] = {
-    {"PORTAESQUERDA", "PORTAESQUERDO"},
-    {"PORTADIREITA", "PORTADIREITO"},
-    {"PORTAATRASESQUERDA", "PORTAATRASESQUERDO"},
-    {"PORTAATRASDIREITA", "PORTAATRASDIREITO1"},
-    {"PortaMalaUno", "PortaUno"},
-    {"CAPO", "CAPO1"},
-};
+using test::kPanels;
 
 void Click(test::TestWorld& t, const std::string& name) {
     t.world().QueueGesture(
